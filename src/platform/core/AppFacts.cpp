@@ -1,0 +1,66 @@
+#include "platform/core/AppFacts.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/core/FileSystem.h"
+#include "platform/core/Log.h"
+
+#ifndef LONGSHOT_ASSETS_DIR
+#define LONGSHOT_ASSETS_DIR "assets"
+#endif
+
+namespace eng {
+namespace {
+
+AppFacts& Facts() {
+  static AppFacts facts;
+  return facts;
+}
+
+std::string ExecutableDir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return {};
+  buf[n] = 0;
+  return fs::ParentPath(buf);
+}
+
+}  // namespace
+
+AppFacts& App() { return Facts(); }
+
+void ResetAppFacts() { Facts() = AppFacts{}; }
+
+void InitAppFacts(const std::string& dataDirOverride, const std::string& assetsOverride) {
+  auto& f = Facts();
+  if (!dataDirOverride.empty()) {
+    f.persistentDataPath = dataDirOverride;
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    f.persistentDataPath = fs::Join(xdg, f.identifier);
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    f.persistentDataPath = fs::Join(fs::Join(home, ".local/share"), f.identifier);
+  } else {
+    f.persistentDataPath = fs::Join("/tmp", f.identifier);
+  }
+  if (!fs::CreateDirectories(f.persistentDataPath))
+    LogError("cannot create the data folder " + f.persistentDataPath);
+
+  std::string exeDir = ExecutableDir();
+  const char* env = std::getenv("LONGSHOT_ASSETS");
+  for (const std::string& candidate :
+       {assetsOverride, std::string(env ? env : ""), fs::Join(exeDir, "assets"),
+        fs::Join(exeDir, "../share/longshot/assets"), std::string(LONGSHOT_ASSETS_DIR)}) {
+    if (!candidate.empty() && fs::IsDirectory(candidate)) {
+      f.assetsPath = candidate;
+      return;
+    }
+  }
+  LogError("no assets folder found (tried --assets, $LONGSHOT_ASSETS, next to the executable and " +
+           std::string(LONGSHOT_ASSETS_DIR) + ")");
+  f.assetsPath = LONGSHOT_ASSETS_DIR;
+}
+
+}  // namespace eng

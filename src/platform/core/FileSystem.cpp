@@ -1,0 +1,176 @@
+#include "platform/core/FileSystem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace eng::fs {
+namespace {
+
+std::mutex g_hookMutex;
+std::function<bool(std::size_t)> g_writeHook;
+
+std::string TempNameFor(const std::string& path) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  static std::mutex m;
+  std::lock_guard lock(m);
+  std::ostringstream s;
+  s << path << ".tmp-" << ::getpid() << "-" << std::hex << rng();
+  return s.str();
+}
+
+void SyncDirectoryOf(const std::string& path) {
+  std::string dir = ParentPath(path);
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return s.str();
+}
+
+void SetWriteFaultHook(std::function<bool(std::size_t)> hook) {
+  std::lock_guard lock(g_hookMutex);
+  g_writeHook = std::move(hook);
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  std::string dir = ParentPath(path);
+  if (!dir.empty() && !IsDirectory(dir) && !CreateDirectories(dir)) {
+    LogError("cannot create folder " + dir + " for " + path);
+    return false;
+  }
+  std::function<bool(std::size_t)> hook;
+  {
+    std::lock_guard lock(g_hookMutex);
+    hook = g_writeHook;
+  }
+  std::string tmp = TempNameFor(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogError("cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  auto fail = [&](const std::string& why) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    LogError("cannot write " + path + ": " + why);
+    return false;
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t chunk = bytes.size() - done;
+    if (hook) {
+      // Byte-granular when a fault hook is set, so tests can stop at any offset.
+      if (!hook(done)) return fail("write interrupted");
+      chunk = 1;
+    }
+    ssize_t n = ::write(fd, bytes.data() + done, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(std::strerror(errno));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (hook && !hook(done)) return fail("write interrupted");
+  if (::fsync(fd) != 0) return fail(std::string("flush failed: ") + std::strerror(errno));
+  if (::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    LogError("cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int e = errno;
+    ::unlink(tmp.c_str());
+    LogError("cannot replace " + path + ": " + std::strerror(e));
+    return false;
+  }
+  SyncDirectoryOf(path);
+  return true;
+}
+
+bool AppendFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+bool CreateDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return IsDirectory(path);
+}
+
+bool Remove(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  return !ec;
+}
+
+bool Copy(const std::string& from, const std::string& to) {
+  auto bytes = ReadFile(from);
+  return bytes && WriteFileAtomic(to, *bytes);
+}
+
+std::vector<std::string> ListDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(path, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Join(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  if (b.empty()) return std::string(a);
+  std::string r(a);
+  if (r.back() != '/' && b.front() != '/') r += '/';
+  if (r.back() == '/' && b.front() == '/') b.remove_prefix(1);
+  r += b;
+  return r;
+}
+
+std::string ParentPath(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+}  // namespace eng::fs

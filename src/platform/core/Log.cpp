@@ -1,0 +1,87 @@
+#include "platform/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace eng {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::map<int, LogListener> listeners;
+  int nextId = 1;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+std::atomic<bool> g_verbose{false};
+thread_local bool t_inListener = false;
+
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+  switch (type) {
+    case LogType::Log: return "Log";
+    case LogType::Warning: return "Warning";
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Exception: return "Exception";
+  }
+  return "Log";
+}
+
+int SubscribeLog(LogListener listener) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextId++;
+  s.listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void UnsubscribeLog(int id) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.listeners.erase(id);
+}
+
+void SetLogVerbose(bool verbose) { g_verbose = verbose; }
+
+void LogMessage(LogType type, std::string_view message, std::string_view stackTrace) {
+  bool severe = type == LogType::Error || type == LogType::Assert || type == LogType::Exception;
+  if (severe) {
+    std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(message.size()), message.data());
+  } else if (g_verbose) {
+    std::fprintf(stdout, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(message.size()), message.data());
+  }
+  // A listener that logs must not recurse into the listeners.
+  if (t_inListener) return;
+  std::map<int, LogListener> copy;
+  {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    copy = s.listeners;
+  }
+  t_inListener = true;
+  std::string m(message), st(stackTrace);
+  for (auto& [id, l] : copy) l(type, m, st);
+  t_inListener = false;
+}
+
+LogCapture::LogCapture() {
+  id_ = SubscribeLog([this](LogType t, const std::string& m, const std::string&) { entries_.push_back({t, m}); });
+}
+
+LogCapture::~LogCapture() { UnsubscribeLog(id_); }
+
+bool LogCapture::Contains(std::string_view needle, LogType minType) const {
+  for (auto& e : entries_)
+    if (static_cast<int>(e.type) >= static_cast<int>(minType) && e.message.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace eng
