@@ -66,6 +66,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool registered_ = false;    // in the world's component list
   bool startQueued_ = false;
+  std::size_t registryIndex_ = 0;  // slot in the world's component list
 };
 
 }  // namespace eng

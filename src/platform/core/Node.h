@@ -45,6 +45,8 @@ class Node final : public Object {
   int GetLayer() const { return layer_; }  // 0..31
   void SetLayer(int layer);
   World* GetWorld() const { return world_; }
+  // A node of a tree being built from data: its components do not wake yet.
+  bool IsPrototype() const { return isPrototype_; }
   Scene* GetScene() const { return scene_; }
 
   // --- activity ---
@@ -170,6 +172,7 @@ class Node final : public Object {
  private:
   friend class World;
   friend class Scene;
+  friend struct TreeBuildAccess;
   Node(World* world, std::string name);
 
   void MarkTransformDirty();

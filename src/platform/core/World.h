@@ -155,6 +155,7 @@ class World {
  private:
   friend class Node;
   friend class Component;
+  friend struct TreeBuildAccess;
 
   void RegisterComponent(Component* c);
   void ActivateComponent(Component* c);  // awake + enable as the node's state requires
@@ -164,6 +165,7 @@ class World {
   void MarkDestroy(Object* o);
   void DestroyNodeNow(Node* n);
   void DestroyComponentNow(Component* c);
+  void Unregister(Component* c);
   void CollectDestroyOrder(Node* n, std::vector<Component*>& comps, std::vector<Node*>& nodes);
   void DoLoadScene(const std::string& name, LoadSceneMode mode);
   void DoUnloadScene(Scene* scene);
