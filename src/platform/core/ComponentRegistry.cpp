@@ -45,3 +45,10 @@ std::string_view ComponentRegistry::NameOf(const std::type_info& type) {
 std::string_view ComponentRegistry::NameOf(const Component& c) { return NameOf(typeid(c)); }
 
 }  // namespace eng
+
+namespace eng {
+
+// The core has no authored component types of its own yet; modules register theirs.
+void RegisterCoreComponents() {}
+
+}  // namespace eng
