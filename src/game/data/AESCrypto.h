@@ -1,0 +1,42 @@
+#pragma once
+// The text cipher of the save files: AES-128-CBC with PKCS #7 padding, Base64
+// (RFC 4648, standard alphabet, "=" padding, no line breaks) around the cipher
+// text. Key and IV are both the UTF-8 bytes of the first 16 characters of the
+// build's save password (CMake cache variable LONGSHOT_SAVE_PASSWORD; empty means
+// the shipped default). The password is never logged or returned. Stateless;
+// every call makes its own cipher context; any thread.
+#include <optional>
+#include <string>
+#include <string_view>
+
+class AESCrypto {
+ public:
+  // Base64 of the cipher text of `plain`'s bytes: a whole number of 16-byte
+  // blocks, at least one.
+  static std::string Encrypt(std::string_view plain);
+  // The plain bytes of a Base64 cipher text, or nullopt with `error` (when
+  // given) naming the step that failed: Base64, block size, padding.
+  static std::optional<std::string> Decrypt(std::string_view encrypt, std::string* error = nullptr);
+  // Appends Base64(cipher of `plain`) to `out`, for callers that build a file around it.
+  static void Append_Encrypted(std::string& out, std::string_view plain);
+  // True when the build uses the shipped default password (tests that hold
+  // reference files made under it check this).
+  static bool Is_Default_Password();
+};
+
+namespace game_data {
+
+// AES-128-CBC with PKCS #7 padding under an explicit 16-byte key and IV.
+std::string Aes128CbcEncrypt(std::string_view key16, std::string_view iv16, std::string_view plain);
+std::optional<std::string> Aes128CbcDecrypt(std::string_view key16, std::string_view iv16, std::string_view cipher,
+                                            std::string* error = nullptr);
+
+// Base64 with the standard alphabet and "=" padding, no line breaks.
+std::size_t Base64EncodedSize(std::size_t bytes);
+void AppendBase64(std::string& out, std::string_view bytes);
+std::string Base64Encode(std::string_view bytes);
+// Strict: the length is a multiple of 4, only the alphabet, "=" only as the last
+// one or two characters. No white space.
+std::optional<std::string> Base64Decode(std::string_view text);
+
+}  // namespace game_data

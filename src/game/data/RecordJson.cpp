@@ -1,0 +1,354 @@
+#include "game/data/RecordJson.h"
+
+#include <cstdint>
+#include <type_traits>
+
+#include "game/data/Json.h"
+
+namespace game_data {
+namespace {
+
+using namespace std::string_view_literals;
+using Kind = JsonReader::Kind;
+
+// --- The fields of every record, in the order they are written -------------------
+
+template <class T>
+struct IsRecord : std::false_type {};
+#define LONGSHOT_RECORD(T) \
+  template <>              \
+  struct IsRecord<T> : std::true_type {}
+LONGSHOT_RECORD(Player_Data);
+LONGSHOT_RECORD(Clear_Data);
+LONGSHOT_RECORD(Gun_Data);
+LONGSHOT_RECORD(Gift_Info);
+LONGSHOT_RECORD(Rule_Buf);
+LONGSHOT_RECORD(Game_Data);
+LONGSHOT_RECORD(Spawn_Info);
+LONGSHOT_RECORD(Stage_Data);
+LONGSHOT_RECORD(Stage_Datas);
+#undef LONGSHOT_RECORD
+
+template <class R, class T>
+concept Is = std::same_as<std::remove_const_t<R>, T>;
+
+template <class R, class V>
+  requires Is<R, Player_Data>
+void VisitFields(R& r, V&& v) {
+  v("s_install_time"sv, r.s_install_time);
+  v("m_session"sv, r.m_session);
+  v("b_Mute_Efx"sv, r.b_Mute_Efx);
+  v("b_Mute_Snd"sv, r.b_Mute_Snd);
+  v("b_first"sv, r.b_first);
+  v("m_play_time"sv, r.m_play_time);
+}
+
+template <class R, class V>
+  requires Is<R, Clear_Data>
+void VisitFields(R& r, V&& v) {
+  v("m_stage"sv, r.m_stage);
+  v("m_star"sv, r.m_star);
+  v("is_crown"sv, r.is_crown);
+}
+
+template <class R, class V>
+  requires Is<R, Gun_Data>
+void VisitFields(R& r, V&& v) {
+  v("eGun"sv, r.eGun);
+  v("m_num"sv, r.m_num);
+  v("piese"sv, r.piese);
+  v("islock"sv, r.islock);
+}
+
+template <class R, class V>
+  requires Is<R, Gift_Info>
+void VisitFields(R& r, V&& v) {
+  v("type"sv, r.type);
+  v("gun_num"sv, r.gun_num);
+  v("val"sv, r.val);
+}
+
+template <class R, class V>
+  requires Is<R, Rule_Buf>
+void VisitFields(R& r, V&& v) {
+  v("m_stage"sv, r.m_stage);
+  v("m_select"sv, r.m_select);
+  v("info"sv, r.info);
+}
+
+template <class R, class V>
+  requires Is<R, Game_Data>
+void VisitFields(R& r, V&& v) {
+  v("life"sv, r.life);
+  v("coin"sv, r.coin);
+  v("clear_Datas"sv, r.clear_Datas);
+  v("my_sniper"sv, r.my_sniper);
+  v("my_shotgun"sv, r.my_shotgun);
+  v("ads_date_time"sv, r.ads_date_time);
+  v("life_date_time"sv, r.life_date_time);
+  v("gun_Datas"sv, r.gun_Datas);
+  v("main_gift"sv, r.main_gift);
+  v("game_gift"sv, r.game_gift);
+  v("_Bufs"sv, r._Bufs);
+  v("key"sv, r.key);
+  v("ads_count"sv, r.ads_count);
+}
+
+template <class R, class V>
+  requires Is<R, Spawn_Info>
+void VisitFields(R& r, V&& v) {
+  v("num"sv, r.num);
+  v("pos"sv, r.pos);
+  v("broken"sv, r.broken);
+}
+
+template <class R, class V>
+  requires Is<R, Stage_Data>
+void VisitFields(R& r, V&& v) {
+  v("stage"sv, r.stage);
+  v("score"sv, r.score);
+  v("bullet"sv, r.bullet);
+  v("eGun"sv, r.eGun);
+  v("map"sv, r.map);
+  v("spawn"sv, r.spawn);
+  v("mode"sv, r.mode);
+}
+
+template <class R, class V>
+  requires Is<R, Stage_Datas>
+void VisitFields(R& r, V&& v) {
+  v("datas"sv, r.datas);
+}
+
+// --- Writing -------------------------------------------------------------------------
+
+void WriteValue(JsonWriter& w, int v) { w.Int(v); }
+void WriteValue(JsonWriter& w, bool v) { w.Bool(v); }
+void WriteValue(JsonWriter& w, float v) { w.Real(v); }
+void WriteValue(JsonWriter& w, const std::string& v) { w.String(v); }
+
+template <class E>
+  requires std::is_enum_v<E>
+void WriteValue(JsonWriter& w, E v) {
+  w.Int(static_cast<std::underlying_type_t<E>>(v));
+}
+
+template <class R>
+  requires IsRecord<R>::value
+void WriteValue(JsonWriter& w, const R& record);
+
+template <class T>
+void WriteValue(JsonWriter& w, const std::vector<T>& list) {
+  w.BeginArray();
+  for (const auto& item : list) WriteValue(w, item);
+  w.EndArray();
+}
+
+void WriteValue(JsonWriter& w, const Spawn_List& list) { WriteValue(w, list.Items()); }
+
+template <class R>
+  requires IsRecord<R>::value
+void WriteValue(JsonWriter& w, const R& record) {
+  w.BeginObject();
+  VisitFields(record, [&](std::string_view name, const auto& field) {
+    w.Key(name);
+    WriteValue(w, field);
+  });
+  w.EndObject();
+}
+
+// --- Reading -------------------------------------------------------------------------
+
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "a boolean";
+    case Kind::Number: return "a number";
+    case Kind::String: return "a string";
+    case Kind::Array: return "an array";
+    case Kind::Object: return "an object";
+    case Kind::Bad: break;
+  }
+  return "no value";
+}
+
+struct Reader {
+  // Field names are the literals of VisitFields, so the views outlive the read.
+  struct PathPart {
+    std::string_view name;
+    int index = -1;
+  };
+
+  JsonReader& json;
+  std::vector<std::string>* issues;
+  std::vector<PathPart> path;
+
+  void Issue(std::string_view what) {
+    if (!issues) return;
+    std::string where;
+    for (const auto& part : path) {
+      if (part.index >= 0) {
+        where += '[' + std::to_string(part.index) + ']';
+      } else {
+        if (!where.empty()) where += '.';
+        where += part.name;
+      }
+    }
+    issues->push_back((where.empty() ? std::string("(top)") : where) + ": " + std::string(what));
+  }
+
+  // Consumes a value of the wrong kind. A missing value is a syntax error.
+  bool WrongKind(std::string_view expected, Kind found) {
+    if (found != Kind::Bad) Issue("expected " + std::string(expected) + ", found " + KindName(found));
+    json.SkipValue();
+    return false;
+  }
+};
+
+bool ReadValue(Reader& c, int& v) {
+  Kind k = c.json.Peek();
+  if (k != Kind::Number) return c.WrongKind("an integer", k);
+  std::string_view text;
+  bool integral;
+  if (!c.json.ReadNumber(text, integral)) return false;
+  int64_t value;
+  if (!JsonNumberToInt(text, integral, INT32_MIN, INT32_MAX, value)) {
+    c.Issue("expected a 32-bit integer, found " + std::string(text));
+    return false;
+  }
+  v = static_cast<int>(value);
+  return true;
+}
+
+template <class E>
+  requires std::is_enum_v<E>
+bool ReadValue(Reader& c, E& v) {
+  int n;
+  if (!ReadValue(c, n)) return false;
+  v = static_cast<E>(n);
+  return true;
+}
+
+bool ReadValue(Reader& c, bool& v) {
+  Kind k = c.json.Peek();
+  if (k != Kind::Bool) return c.WrongKind("true or false", k);
+  return c.json.ReadBool(v);
+}
+
+bool ReadValue(Reader& c, float& v) {
+  Kind k = c.json.Peek();
+  if (k != Kind::Number) return c.WrongKind("a number", k);
+  std::string_view text;
+  bool integral;
+  if (!c.json.ReadNumber(text, integral)) return false;
+  if (!JsonNumberToFloat(text, v)) {
+    c.Issue("expected a number within float range, found " + std::string(text));
+    return false;
+  }
+  return true;
+}
+
+bool ReadValue(Reader& c, std::string& v) {
+  Kind k = c.json.Peek();
+  if (k != Kind::String) return c.WrongKind("a string", k);
+  return c.json.ReadString(v);
+}
+
+template <class R>
+  requires IsRecord<R>::value
+bool ReadValue(Reader& c, R& record);
+
+template <class T>
+bool ReadValue(Reader& c, std::vector<T>& list) {
+  Kind k = c.json.Peek();
+  if (k != Kind::Array) return c.WrongKind("an array", k);
+  c.json.BeginArray();
+  int index = 0;
+  while (c.json.NextElement()) {
+    c.path.push_back({{}, index++});
+    T item{};
+    if (ReadValue(c, item)) list.push_back(std::move(item));
+    c.path.pop_back();
+    if (c.json.Failed()) return false;
+  }
+  return !c.json.Failed();
+}
+
+bool ReadValue(Reader& c, Spawn_List& list) { return ReadValue(c, list.Items()); }
+
+template <class R>
+  requires IsRecord<R>::value
+bool ReadValue(Reader& c, R& record) {
+  Kind k = c.json.Peek();
+  if (k != Kind::Object) return c.WrongKind("an object", k);
+  c.json.BeginObject();
+  std::string_view key;
+  while (c.json.NextKey(key)) {
+    bool matched = false;
+    VisitFields(record, [&](std::string_view name, auto& field) {
+      if (matched || key != name) return;
+      matched = true;
+      c.path.push_back({name});
+      // Read into a fresh value, so a wrong kind keeps the default and a repeated key replaces.
+      std::remove_reference_t<decltype(field)> value{};
+      if (ReadValue(c, value)) field = std::move(value);
+      c.path.pop_back();
+    });
+    if (!matched) c.json.SkipValue();
+    if (c.json.Failed()) return false;
+  }
+  return !c.json.Failed();
+}
+
+template <class R>
+void AppendRecord(std::string& out, const R& record) {
+  JsonWriter w(out);
+  WriteValue(w, record);
+}
+
+template <class R>
+bool ParseRecord(std::string_view text, R& out, std::string& error, std::vector<std::string>* issues) {
+  if (!IsValidUtf8(text)) {
+    error = "the text is not valid UTF-8";
+    return false;
+  }
+  JsonReader json(text);
+  Kind k = json.Peek();
+  if (k != Kind::Object) {
+    error = k == Kind::Bad ? (json.AtEnd() ? "the text is empty" : "not valid JSON: expected an object at the start")
+                           : std::string("not a JSON object but ") + KindName(k);
+    return false;
+  }
+  Reader reader{json, issues, {}};
+  reader.path.reserve(8);
+  R record{};
+  ReadValue(reader, record);
+  if (json.Failed()) {
+    error = "not valid JSON: " + json.Error();
+    return false;
+  }
+  if (!json.AtEnd()) {
+    error = "not valid JSON: text after the end of the object at byte " + std::to_string(json.Offset());
+    return false;
+  }
+  out = std::move(record);
+  return true;
+}
+
+}  // namespace
+
+void AppendJson(std::string& out, const Player_Data& record) { AppendRecord(out, record); }
+void AppendJson(std::string& out, const Game_Data& record) { AppendRecord(out, record); }
+void AppendJson(std::string& out, const Stage_Datas& record) { AppendRecord(out, record); }
+
+bool FromJson(std::string_view text, Player_Data& out, std::string& error, std::vector<std::string>* issues) {
+  return ParseRecord(text, out, error, issues);
+}
+bool FromJson(std::string_view text, Game_Data& out, std::string& error, std::vector<std::string>* issues) {
+  return ParseRecord(text, out, error, issues);
+}
+bool FromJson(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues) {
+  return ParseRecord(text, out, error, issues);
+}
+
+}  // namespace game_data
