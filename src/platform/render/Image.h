@@ -1,0 +1,36 @@
+#pragma once
+// RGBA8 images in memory: decoding PNG (and the other formats stb reads), and
+// writing PNG. Rows are stored top row first, as image files store them.
+// Thread-safe (no shared state).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, RGBA, top row first
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  // Pixel at (x, y) with y counted from the top; out of range reads transparent black.
+  glm::u8vec4 At(int x, int y) const;
+  void Set(int x, int y, glm::u8vec4 rgba);
+  static Image Filled(int width, int height, glm::u8vec4 rgba);
+};
+
+// Decodes an image file's bytes. `source` names it in error messages; nullopt
+// (logged) when the bytes are not an image stb can read.
+std::optional<Image> DecodeImage(std::string_view bytes, const std::string& source);
+std::optional<Image> LoadImageFile(const std::string& path);
+// PNG bytes of the image; empty on failure.
+std::string EncodePng(const Image& image);
+// Writes the PNG atomically; false (logged) on failure.
+bool SavePng(const Image& image, const std::string& path);
+
+}  // namespace eng
