@@ -27,4 +27,18 @@ void Component::VisitFields(FieldVisitor& v) { v.Field("enabled", enabled_); }
 
 bool Component::OnMessage(std::string_view) { return false; }
 
+RoutineId Component::StartRoutine(Routine routine) {
+  World* w = node_ ? node_->GetWorld() : nullptr;
+  return w ? w->Routines().Start(Handle<Object>(this), std::move(routine)) : 0;
+}
+
+bool Component::StopRoutine(RoutineId id) {
+  World* w = node_ ? node_->GetWorld() : nullptr;
+  return w && w->Routines().Stop(id);
+}
+
+void Component::StopAllRoutines() {
+  if (World* w = node_ ? node_->GetWorld() : nullptr) w->Routines().StopAll(Handle<Object>(this));
+}
+
 }  // namespace eng

@@ -19,6 +19,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace eng {
 
@@ -43,6 +44,12 @@ class Component : public Object {
   // A named message sent by World::BroadcastMessage / Node::SendMessage.
   // Return true when handled.
   virtual bool OnMessage(std::string_view message);
+
+  // Routines owned by this component: they stop when it is destroyed or its node
+  // leaves the active hierarchy. Returns 0 when the routine could not start.
+  RoutineId StartRoutine(Routine routine);
+  bool StopRoutine(RoutineId id);
+  void StopAllRoutines();
 
  protected:
   Component();

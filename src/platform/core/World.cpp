@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/SceneFile.h"
 
 namespace eng {
@@ -29,10 +31,22 @@ Node* Scene::FindNode(std::string_view name) const {
 
 World::World() : previous_(g_current) {
   g_current = this;
+  if (!previous_) {
+    Time::Instance().Reset();
+    Input::Instance().Reset();
+  }
+  routines_.SetOwnerRunning([](Object* owner) {
+    if (auto* c = dynamic_cast<Component*>(owner)) return c->GetNode() && c->GetNode()->IsActiveInHierarchy();
+    if (auto* n = dynamic_cast<Node*>(owner)) return n->IsActiveInHierarchy();
+    return true;
+  });
   CreateScene("Untitled");
 }
 
 World::~World() {
+  // Routines and tweens go first: their frames and callbacks may name the nodes.
+  routines_.StopAll();
+  tweens_.KillAll(false);
   // Run the destruction hooks of everything still alive, then free.
   inFrame_ = false;
   for (auto& s : scenes_) {
@@ -461,8 +475,10 @@ void World::RunAtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(st
 
 void World::Step(float realDelta) {
   inFrame_ = true;
-  if (hooks_.beginFrame) hooks_.beginFrame(realDelta);
-  gameTime_ += hooks_.deltaTime ? hooks_.deltaTime() : realDelta;
+  Time& time = Time::Instance();
+  Input::Instance().BeginFrame();
+  time.Advance(realDelta);
+  gameTime_ += time.DeltaTime();
   // Systems are visited by index so that one removed mid-frame is never called.
   auto eachSystem = [this](auto fn) {
     for (std::size_t i = 0; i < systems_.size(); ++i) fn(systems_[i]);
@@ -470,9 +486,10 @@ void World::Step(float realDelta) {
   eachSystem([](FrameSystem* s) { s->EarlyUpdate(); });
   RunStarts();
   ForEachComponent([](Component* c) { c->Update(); });
-  if (hooks_.afterUpdate) hooks_.afterUpdate();
-  int steps = hooks_.fixedStepCount ? hooks_.fixedStepCount() : 0;
-  float fixedDelta = hooks_.fixedDelta ? hooks_.fixedDelta() : 0.02f;
+  routines_.Tick(time.DeltaTime(), time.UnscaledDeltaTime());
+  tweens_.Tick(time.DeltaTime(), time.UnscaledDeltaTime());
+  int steps = time.FixedStepsThisFrame();
+  float fixedDelta = time.FixedDeltaTime();
   for (int i = 0; i < steps; ++i) {
     ForEachComponent([](Component* c) { c->FixedUpdate(); });
     eachSystem([fixedDelta](FrameSystem* s) { s->FixedStep(fixedDelta); });
@@ -480,7 +497,7 @@ void World::Step(float realDelta) {
   ForEachComponent([](Component* c) { c->LateUpdate(); });
   eachSystem([](FrameSystem* s) { s->LateUpdate(); });
   // End of frame.
-  if (hooks_.endOfFrame) hooks_.endOfFrame();
+  routines_.TickEndOfFrame();
   eachSystem([](FrameSystem* s) { s->EndOfFrame(); });
   while (!endOfFrame_.empty()) {
     auto fns = std::move(endOfFrame_);

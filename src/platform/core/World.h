@@ -15,9 +15,11 @@
 // components (in order) and then its children, depth first, each component getting
 // OnDisable (if enabled) and OnDestroy before anything is freed.
 //
-// One world is current per thread of control (World::Current()); constructing a
-// World makes it current and destroying it restores the previous one, so tests
-// just create one on the stack. Main thread only.
+// The clock is Time::Instance() and input is Input::Instance(); Step advances
+// both. One world is current per thread of control (World::Current());
+// constructing a World makes it current (and, for the outermost world, resets the
+// clock and the input state) and destroying it restores the previous one, so
+// tests just create one on the stack. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,8 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Tween.h"
 
 namespace eng {
 
@@ -138,16 +142,10 @@ class World {
   bool InFrame() const { return inFrame_; }
   // Runs `fn` at the end of the current frame (or the next one outside a frame).
   void RunAtEndOfFrame(std::function<void()> fn);
-  // Hooks for the clock, input, routines and tweens, installed by their owners.
-  struct FrameHooks {
-    std::function<void(float realDelta)> beginFrame;      // input, clock
-    std::function<void()> afterUpdate;                    // routines, tweens
-    std::function<int()> fixedStepCount;                  // number of fixed steps this frame
-    std::function<float()> fixedDelta;
-    std::function<void()> endOfFrame;                     // end-of-frame routines
-    std::function<float()> deltaTime;                     // scaled frame time (default: real)
-  };
-  FrameHooks& Hooks() { return hooks_; }
+  // Routines and tweens of this world; a component's routines stop when its
+  // node leaves the hierarchy's active part or the component is destroyed.
+  RoutineScheduler& Routines() { return routines_; }
+  TweenManager& Tweens() { return tweens_; }
 
   // Number of live components registered for updates (diagnostics, benchmarks).
   std::size_t ComponentCount() const { return components_.size(); }
@@ -185,16 +183,18 @@ class World {
 
   struct DestroyRequest {
     Handle<Object> target;
-    float dueTime;
+    double dueTime;
   };
   std::vector<DestroyRequest> destroyQueue_;
   std::vector<DestroyRequest> delayedDestroys_;
-  float gameTime_ = 0.0f;  // for delayed destruction
+  double gameTime_ = 0.0;  // for delayed destruction
 
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
   std::vector<FrameSystem*> systems_;
-  FrameHooks hooks_;
+  // Declared last: destroyed first, while the nodes their callbacks may name still exist.
+  TweenManager tweens_;
+  RoutineScheduler routines_;
   bool inFrame_ = false;
 };
 
