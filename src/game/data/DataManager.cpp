@@ -215,8 +215,8 @@ std::string DataManager::Get_Rank_Txt(int _num) {
   }
 }
 
-glm::vec4 DataManager::Get_Rank_Color(int _num) {
-  auto rgb = [](float r, float g, float b) { return glm::vec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); };
+eng::Color DataManager::Get_Rank_Color(int _num) {
+  auto rgb = [](float r, float g, float b) { return eng::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); };
   switch (_num) {
     case 1: return rgb(255, 27, 113);
     case 2:

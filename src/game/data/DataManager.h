@@ -16,10 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 #include "game/data/CSVReader.h"
 #include "game/data/GameRecords.h"
+#include "platform/core/Color.h"
 
 class DataManager {
  public:
@@ -63,7 +62,7 @@ class DataManager {
 
   // Display lookups of a gun's rank (`tier`) and icon.
   static std::string Get_Rank_Txt(int _num);
-  static glm::vec4 Get_Rank_Color(int _num);
+  static eng::Color Get_Rank_Color(int _num);
   // The icon's sprite key, "UI_Icon_Gun_Sniper_07" / "UI_Icon_Gun_Shotgun_03"; empty for other kinds.
   static std::string Get_Gun_Sprit_Key(EGun eGun, int _num);
   // The icon sprite. Until sprites are fetched by key from the resource layer

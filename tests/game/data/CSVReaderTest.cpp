@@ -173,10 +173,10 @@ TEST(DataManagerLookups, RankTextColourAndIconKey) {
   EXPECT_EQ(DataManager::Get_Rank_Txt(2), "S");
   EXPECT_EQ(DataManager::Get_Rank_Txt(3), "SS");
   EXPECT_EQ(DataManager::Get_Rank_Txt(4), "B");
-  EXPECT_EQ(DataManager::Get_Rank_Color(0), glm::vec4(6 / 255.0f, 253 / 255.0f, 227 / 255.0f, 1));
-  EXPECT_EQ(DataManager::Get_Rank_Color(1), glm::vec4(1, 27 / 255.0f, 113 / 255.0f, 1));
+  EXPECT_EQ(DataManager::Get_Rank_Color(0), eng::Color(6 / 255.0f, 253 / 255.0f, 227 / 255.0f, 1));
+  EXPECT_EQ(DataManager::Get_Rank_Color(1), eng::Color(1, 27 / 255.0f, 113 / 255.0f, 1));
   EXPECT_EQ(DataManager::Get_Rank_Color(3), DataManager::Get_Rank_Color(2));
-  EXPECT_EQ(DataManager::Get_Rank_Color(2), glm::vec4(251 / 255.0f, 232 / 255.0f, 5 / 255.0f, 1));
+  EXPECT_EQ(DataManager::Get_Rank_Color(2), eng::Color(251 / 255.0f, 232 / 255.0f, 5 / 255.0f, 1));
   EXPECT_EQ(DataManager::Get_Gun_Sprit_Key(EGun::SHOTGUN, 3), "UI_Icon_Gun_Shotgun_03");
   EXPECT_EQ(DataManager::Get_Gun_Sprit_Key(EGun::SNIPER, 0), "UI_Icon_Gun_Sniper_00");
   EXPECT_EQ(DataManager::Get_Gun_Sprit_Key(EGun::SNIPER, 123), "UI_Icon_Gun_Sniper_123");
