@@ -7,6 +7,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace eng {
@@ -18,11 +19,7 @@ std::vector<ParticleEmitter*>& Emitters() {
   return list;
 }
 
-float FrameDeltaTime() {
-  World* w = World::Current();
-  if (w && w->Hooks().deltaTime) return w->Hooks().deltaTime();
-  return 1.0f / 60.0f;
-}
+float FrameDeltaTime() { return Time::Instance().DeltaTime(); }
 
 // Linear interpolation over evenly spaced keys.
 float SampleKeys(const std::vector<float>& keys, float t) {

@@ -112,28 +112,28 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 
-CameraRay Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
   glm::mat4 inv = glm::inverse(ViewProjection());
   glm::vec2 ndc = viewport * 2.0f - 1.0f;
   glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
   glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);
   glm::vec3 nearPoint = glm::vec3(a) / a.w;
   glm::vec3 farPoint = glm::vec3(b) / b.w;
-  CameraRay ray;
+  Ray ray;
   ray.origin = nearPoint;
   glm::vec3 d = farPoint - nearPoint;
   ray.direction = glm::dot(d, d) > 0.0f ? glm::normalize(d) : GetNode()->Forward();
   return ray;
 }
 
-CameraRay Camera::ScreenPointToRay(const glm::vec2& screen) const {
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
   glm::vec4 r = PixelRect(App().screenWidth, App().screenHeight);
   glm::vec2 vp((screen.x - r.x) / std::max(r.z, 1.0f), (screen.y - r.y) / std::max(r.w, 1.0f));
   return ViewportPointToRay(vp);
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
-  CameraRay ray = ViewportPointToRay(glm::vec2(viewport));
+  Ray ray = ViewportPointToRay(glm::vec2(viewport));
   glm::mat4 view = ViewMatrix();
   float originZ = (view * glm::vec4(ray.origin, 1.0f)).z;
   float along = (view * glm::vec4(ray.direction, 0.0f)).z;

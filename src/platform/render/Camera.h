@@ -14,16 +14,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/physics/Ray.h"
 
 namespace eng {
 
 enum class CameraClear { Color = 0, DepthOnly = 1, Nothing = 2 };
-
-struct CameraRay {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
  public:
@@ -59,8 +54,8 @@ class Camera : public Component {
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
-  CameraRay ScreenPointToRay(const glm::vec2& screen) const;
-  CameraRay ViewportPointToRay(const glm::vec2& viewport) const;
+  Ray ScreenPointToRay(const glm::vec2& screen) const;
+  Ray ViewportPointToRay(const glm::vec2& viewport) const;
 
   // Position in the order cameras were enabled, to keep equal depths stable.
   std::uint64_t EnableOrder() const { return enableOrder_; }
