@@ -33,6 +33,10 @@ KeyValueStore& KeyValueStore::Get() {
 
 void KeyValueStore::Reset() { g_store.reset(); }
 
+void KeyValueStore::SaveLoadedIfDirty() {
+  if (g_store) g_store->SaveIfDirty();
+}
+
 KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) { Load(); }
 
 void KeyValueStore::Load() {

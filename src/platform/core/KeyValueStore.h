@@ -15,6 +15,8 @@ class KeyValueStore {
   static KeyValueStore& Get();
   // Drops the process-wide store so the next Get() reloads (tests, data-dir change).
   static void Reset();
+  // Saves the process-wide store when it was loaded and changed (the main loop's end of frame).
+  static void SaveLoadedIfDirty();
 
   explicit KeyValueStore(std::string filePath);
 

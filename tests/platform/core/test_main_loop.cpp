@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+namespace eng {
+namespace {
+
+// Counts what a component sees of the pointer, frame by frame.
+class PointerWatcher : public Component {
+ public:
+  std::vector<std::string> seen;
+
+ protected:
+  void Update() override {
+    auto& in = Input::Instance();
+    std::string s;
+    if (in.GetPointerDown()) s += "down ";
+    if (in.GetPointer()) s += "held ";
+    if (in.GetPointerUp()) s += "up ";
+    seen.push_back(s);
+  }
+};
+
+TEST(MainLoop, HeadlessRunnerDeliversInjectedPointerAndStopsAtFrameLimit) {
+  World world;
+  auto* watcher = world.CreateNode("w")->AddComponent<PointerWatcher>();
+  MainLoop loop(world, {5, 30.0f});
+  Input::Instance().InjectPointerDown({100, 200});
+  Input::Instance().InjectPointerUp({100, 200});
+  loop.Frame(1.0f / 30);
+  Input::Instance().InjectPointerDown({10, 20});
+  loop.Frame(1.0f / 30);
+  loop.Frame(1.0f / 30);
+  Input::Instance().InjectPointerUp({10, 20});
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.FramesRun(), 5);
+  EXPECT_EQ(Time::Instance().FrameCount(), 5);
+  EXPECT_NEAR(Time::Instance().TimeSinceStart(), 5.0 / 30, 1e-6);
+  EXPECT_EQ(watcher->seen, (std::vector<std::string>{"down up ", "down held ", "held ", "up ", ""}));
+}
+
+TEST(MainLoop, QuitRequestEndsTheLoopAfterTheFrame) {
+  struct Quitter : Component {
+    int frames = 0;
+    void Update() override {
+      if (++frames == 3) MainLoop::Current()->RequestQuit(7);
+    }
+  };
+  World world;
+  auto* q = world.CreateNode("q")->AddComponent<Quitter>();
+  MainLoop loop(world, {-1, 60.0f});
+  EXPECT_EQ(loop.Run(), 7);
+  EXPECT_EQ(q->frames, 3);
+}
+
+}  // namespace
+}  // namespace eng
