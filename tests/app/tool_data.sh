@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# longshot-tool save / csv / stages: round trips, typed output and bad input.
+# Called as: bash tool_data.sh <folder of the executables> <source folder> <build folder>
+set -u
+bin=$1 src=$2 build=$3
+tool="$bin/longshot-tool"
+fixtures="$src/tests/game/data/fixtures"
+work=$(mktemp -d "${build}/tool-data.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/xdg"
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run <expected status> <description> <command...>: output in $work/out and $work/err.
+run() {
+  local want=$1 what=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    fail "$what: exit $got, wanted $want"
+    sed 's/^/    /' "$work/err"
+    return 1
+  fi
+  if [ "$want" -eq 1 ]; then
+    local lines
+    lines=$(wc -l <"$work/err")
+    if [ "$lines" -ne 1 ] || ! grep -q '^longshot-tool: ' "$work/err"; then
+      fail "$what: wanted one error line on stderr, got:"
+      sed 's/^/    /' "$work/err"
+    fi
+  fi
+  return 0
+}
+
+# json_check <description> <python expression over `d`, the parsed stdout>
+json_check() {
+  python3 - "$work/out" "$2" <<'EOF' || fail "$1"
+import json, sys
+d = json.load(open(sys.argv[1]))
+ok = eval(sys.argv[2])
+if not ok:
+    print("    got:", json.dumps(d)[:400])
+sys.exit(0 if ok else 1)
+EOF
+}
+
+default_password=0
+if grep -q '^LONGSHOT_SAVE_PASSWORD:STRING=$' "$build/CMakeCache.txt" 2>/dev/null; then default_password=1; fi
+
+# --- save ---------------------------------------------------------------------------
+if [ $default_password -eq 1 ]; then
+  # Files made outside this program decode to their text, and encode back to the same bytes.
+  run 0 "decode reference Game.dat" "$tool" save decode "$fixtures/Game.dat" &&
+    { printf '%s\n' "$(cat "$fixtures/game_reference.json")" | cmp -s - "$work/out" || fail "decoded text differs from the reference"; }
+  cp "$fixtures/game_reference.json" "$work/ref.json"
+  run 0 "encode reference JSON" "$tool" save encode game "$work/ref.json" "$work/ref.dat" &&
+    { cmp -s "$work/ref.dat" "$fixtures/Game.dat" || fail "encoded file differs from the reference bytes"; }
+fi
+
+cat >"$work/game.json" <<'EOF'
+{ "coin": 250, "future_field": {"x": [1, 2]}, "clear_Datas": [{"m_stage": 4, "m_star": 3}],
+  "gun_Datas": [{"eGun": 1, "m_num": 2, "piese": 7}] }
+EOF
+run 0 "encode game" "$tool" save encode game "$work/game.json" "$work/Game.dat"
+run 0 "decode game" "$tool" save decode "$work/Game.dat"
+json_check "unknown keys dropped, missing keys defaulted" \
+  'list(d) == ["life","coin","clear_Datas","my_sniper","my_shotgun","ads_date_time","life_date_time","gun_Datas","main_gift","game_gift","_Bufs","key","ads_count"] and d["coin"] == 250 and d["life"] == 5 and d["clear_Datas"] == [{"m_stage":4,"m_star":3,"is_crown":False}] and d["gun_Datas"] == [{"eGun":1,"m_num":2,"piese":7,"islock":True}]'
+grep -q ' ' "$work/out" && fail "decode output is not compact"
+
+echo '{"m_session": 3, "m_play_time": 12}' >"$work/player.json"
+run 0 "encode player" "$tool" save encode player "$work/player.json" "$work/Player.dat"
+run 0 "decode --pretty" "$tool" save decode --pretty "$work/Player.dat"
+json_check "pretty player record" 'd["m_session"] == 3 and d["m_play_time"] == 12.0 and d["s_install_time"] == ""'
+grep -q '^  "m_session": 3,$' "$work/out" || fail "--pretty does not indent"
+
+printf 'not a save file' >"$work/junk.dat"
+run 1 "decode a file that is not a save" "$tool" save decode "$work/junk.dat"
+grep -q 'junk.dat' "$work/err" || fail "the error does not name the file"
+run 1 "decode a missing file" "$tool" save decode "$work/none.dat"
+echo '{"coin": 1,' >"$work/bad.json"
+run 1 "encode invalid JSON" "$tool" save encode game "$work/bad.json" "$work/x.dat"
+echo '{"coin": "many"}' >"$work/kind.json"
+run 1 "encode a value of the wrong kind" "$tool" save encode game "$work/kind.json" "$work/x.dat"
+grep -q 'coin' "$work/err" || fail "the error does not name the field"
+[ -e "$work/x.dat" ] && fail "a rejected encode wrote a file"
+run 2 "save without a command" "$tool" save
+run 2 "encode an unknown record" "$tool" save encode info "$work/game.json" "$work/x.dat"
+
+# --- csv ----------------------------------------------------------------------------
+printf 'num,rate,name,odd\r\n1,0.5,"Big, old",5.0\r\n,9,skipped,1\r\n-3,1e3,\\plain\\,x\r\n' >"$work/t.csv"
+run 0 "csv dump" "$tool" csv dump "$work/t.csv"
+json_check "typed cells" \
+  'd == [{"num":1,"rate":0.5,"name":"Big, old","odd":5.0},{"num":-3,"rate":1000.0,"name":"plain","odd":"x"}] and isinstance(d[0]["num"], int) and isinstance(d[0]["odd"], float)'
+grep -q '"odd":5.0' "$work/out" || fail "a real cell is not written with a decimal point"
+run 0 "csv dump of the gun table" "$tool" csv dump "$src/assets/Csv/gun.csv"
+json_check "gun table rows" 'len(d) == 14 and all(isinstance(r["zoom"], float) for r in d)'
+printf 'num\n' >"$work/empty.csv"
+run 0 "csv dump of a header-only table" "$tool" csv dump "$work/empty.csv"
+json_check "empty table" 'd == []'
+run 1 "csv dump of a missing file" "$tool" csv dump "$work/none.csv"
+
+# --- stages -------------------------------------------------------------------------
+run 0 "validate the shipped stage list" "$tool" stages validate
+grep -q '100 stages' "$work/out" || fail "validate does not report the stage count"
+run 0 "validate a given path" "$tool" stages validate "$src/assets/Csv/stage.json"
+cat >"$work/stages.json" <<'EOF'
+{"datas":[{"stage":1,"score":100,"bullet":3,"eGun":0,"map":0,"spawn":[{"num":0,"pos":1,"broken":false}],"mode":0},
+ {"stage":2,"score":"lots","bullet":3,"eGun":1,"map":0,"spawn":[{"num":6,"pos":2,"broken":false}],"mode":0},
+ {"stage":1,"score":50,"bullet":0,"eGun":2,"map":0,"spawn":[],"mode":3}]}
+EOF
+run 1 "validate a list with problems" "$tool" stages validate "$work/stages.json"
+grep -q '^stage 1: the stage number is used more than once' "$work/out" || fail "duplicate stage not reported"
+grep -q '^stage 2: score: expected an integer' "$work/out" || fail "wrong kind not reported with its stage"
+for p in 'bullet is 0' 'eGun is 2' 'mode is 3' 'no targets'; do
+  grep -q "^stage 1: $p" "$work/out" || fail "problem '$p' not reported"
+done
+echo '{"datas":[' >"$work/broken.json"
+run 1 "validate a text that is not JSON" "$tool" stages validate "$work/broken.json"
+run 2 "stages without a command" "$tool" stages
+
+if [ $failures -ne 0 ]; then
+  echo "tool_data: $failures failure(s)"
+  exit 1
+fi
+echo "tool_data: ok"
