@@ -100,7 +100,7 @@ float ParticleEmitter::Random(float lo, float hi) {
   return lo + (hi - lo) * u;
 }
 
-void ParticleEmitter::Spawn() {
+void ParticleEmitter::Spawn(float age, const glm::vec3& gravityStep) {
   if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
   Particle p;
   // A direction within the cone around +Z, uniform over the cap's area.
@@ -122,11 +122,15 @@ void ParticleEmitter::Spawn() {
   p.lifetime = std::max(1e-3f, Random(startLifetime.x, startLifetime.y));
   p.startSize = Random(startSize.x, startSize.y);
   p.startColor = startColor;
-  particles_.push_back(p);
+  // Born `age` seconds before the end of this step: it has already moved that long.
+  p.age = age;
+  p.position += p.velocity * age + 0.5f * gravityStep * age * age;
+  p.velocity += gravityStep * age;
+  if (p.age < p.lifetime) particles_.push_back(p);
 }
 
 void ParticleEmitter::Emit(int count) {
-  for (int i = 0; i < count; ++i) Spawn();
+  for (int i = 0; i < count; ++i) Spawn(0.0f, glm::vec3(0.0f));
 }
 
 void ParticleEmitter::Update() { Simulate(FrameDeltaTime()); }
@@ -146,27 +150,32 @@ void ParticleEmitter::Simulate(float dt) {
 
   if (playing_) {
     float cycle = std::max(duration, 1e-3f);
-    float remaining = dt;
+    float elapsed = 0.0f;  // of this step
     // Walk the step through cycle ends, so bursts of every cycle fire in order.
     while (playing_) {
-      float step = std::min(remaining, cycle - cycleTime_);
-      float end = cycleTime_ + step;
+      float step = std::min(dt - elapsed, cycle - cycleTime_);
+      float start = cycleTime_, end = cycleTime_ + step;
       while (nextBurst_ < burstTimes.size() && burstTimes[nextBurst_] <= end) {
         int count = nextBurst_ < burstCounts.size() ? burstCounts[nextBurst_] : 0;
-        Emit(count);
+        float bornAt = elapsed + std::max(0.0f, burstTimes[nextBurst_] - start);
+        for (int i = 0; i < count; ++i) Spawn(dt - bornAt, g);
         ++nextBurst_;
       }
-      emitAccumulator_ += std::max(0.0f, rateOverTime) * step;
-      int whole = static_cast<int>(emitAccumulator_);
-      emitAccumulator_ -= static_cast<float>(whole);
-      Emit(whole);
+      float rate = std::max(0.0f, rateOverTime);
+      if (rate > 0.0f) {
+        float before = emitAccumulator_;
+        emitAccumulator_ += rate * step;
+        int whole = static_cast<int>(emitAccumulator_);
+        for (int k = 1; k <= whole; ++k) Spawn(dt - (elapsed + (static_cast<float>(k) - before) / rate), g);
+        emitAccumulator_ -= static_cast<float>(whole);
+      }
       cycleTime_ = end;
-      remaining -= step;
+      elapsed += step;
       if (cycleTime_ < cycle) break;
       if (looping) {
         cycleTime_ = 0.0f;
         nextBurst_ = 0;
-        if (remaining <= 0.0f) break;
+        if (elapsed >= dt) break;
       } else {
         playing_ = false;
       }

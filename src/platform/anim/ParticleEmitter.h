@@ -97,7 +97,7 @@ class ParticleEmitter : public Component {
 
  private:
   float Random(float lo, float hi);
-  void Spawn();
+  void Spawn(float age, const glm::vec3& gravityStep);
   void Finish();
 
   std::vector<Particle> particles_;
