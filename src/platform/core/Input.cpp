@@ -63,9 +63,11 @@ void Input::BeginFrame() {
       case EventKind::BackKey: backDown_ = true; break;
       case EventKind::KeyDown: {
         const auto i = static_cast<std::size_t>(e.key);
-        if (!held_[i]) down_[i] = true;  // auto-repeat is not a new press
+        if (!held_[i]) {  // auto-repeat is not a new press
+          down_[i] = true;
+          if (e.key == Key::Escape) backDown_ = true;
+        }
         held_[i] = true;
-        if (e.key == Key::Escape) backDown_ = true;
         break;
       }
       case EventKind::KeyUp: {

@@ -61,8 +61,8 @@ void TweenCore::Goto(double newPosition) {
     loop = loops - 1;
     t = duration;
   } else {
-    loop = static_cast<int>(std::floor(local / duration));
-    t = local - loop * duration;
+    loop = static_cast<int>(std::floor((local + kSlack) / duration));
+    t = std::max(0.0, local - loop * duration);
   }
   const bool backwards = loopType == LoopType::Yoyo && (loop % 2) == 1;
   Evaluate(loop, backwards ? duration - t : t, backwards);
