@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 
 #include <climits>
 #include <cstring>
@@ -11,13 +11,13 @@
 
 namespace eng {
 
-glm::u8vec4 Image::At(int x, int y) const {
+glm::u8vec4 Bitmap::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Set(int x, int y, glm::u8vec4 rgba) {
+void Bitmap::Set(int x, int y, glm::u8vec4 rgba) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
   p[0] = rgba.r;
@@ -26,8 +26,8 @@ void Image::Set(int x, int y, glm::u8vec4 rgba) {
   p[3] = rgba.a;
 }
 
-Image Image::Filled(int width, int height, glm::u8vec4 rgba) {
-  Image img;
+Bitmap Bitmap::Filled(int width, int height, glm::u8vec4 rgba) {
+  Bitmap img;
   img.width = width;
   img.height = height;
   img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -35,7 +35,7 @@ Image Image::Filled(int width, int height, glm::u8vec4 rgba) {
   return img;
 }
 
-std::optional<Image> DecodeImage(std::string_view bytes, const std::string& source) {
+std::optional<Bitmap> DecodeBitmap(std::string_view bytes, const std::string& source) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     LogError("image " + source + ": empty or too large to decode");
     return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<Image> DecodeImage(std::string_view bytes, const std::string& sour
     LogError("image " + source + ": not a readable PNG/JPEG image (" + std::string(stbi_failure_reason()) + ")");
     return std::nullopt;
   }
-  Image img;
+  Bitmap img;
   img.width = w;
   img.height = h;
   img.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -55,16 +55,16 @@ std::optional<Image> DecodeImage(std::string_view bytes, const std::string& sour
   return img;
 }
 
-std::optional<Image> LoadImageFile(const std::string& path) {
+std::optional<Bitmap> LoadBitmapFile(const std::string& path) {
   auto bytes = fs::ReadFile(path);
   if (!bytes) {
     LogError("image " + path + ": cannot read the file");
     return std::nullopt;
   }
-  return DecodeImage(*bytes, path);
+  return DecodeBitmap(*bytes, path);
 }
 
-std::string EncodePng(const Image& image) {
+std::string EncodePng(const Bitmap& image) {
   if (image.Empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
     return {};
   std::string out;
@@ -75,7 +75,7 @@ std::string EncodePng(const Image& image) {
   return out;
 }
 
-bool SavePng(const Image& image, const std::string& path) {
+bool SavePng(const Bitmap& image, const std::string& path) {
   std::string png = EncodePng(image);
   if (png.empty()) {
     LogError("screenshot " + path + ": nothing to encode (" + std::to_string(image.width) + "x" +

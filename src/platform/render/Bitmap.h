@@ -12,7 +12,7 @@
 
 namespace eng {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, RGBA, top row first
@@ -21,16 +21,16 @@ struct Image {
   // Pixel at (x, y) with y counted from the top; out of range reads transparent black.
   glm::u8vec4 At(int x, int y) const;
   void Set(int x, int y, glm::u8vec4 rgba);
-  static Image Filled(int width, int height, glm::u8vec4 rgba);
+  static Bitmap Filled(int width, int height, glm::u8vec4 rgba);
 };
 
 // Decodes an image file's bytes. `source` names it in error messages; nullopt
 // (logged) when the bytes are not an image stb can read.
-std::optional<Image> DecodeImage(std::string_view bytes, const std::string& source);
-std::optional<Image> LoadImageFile(const std::string& path);
+std::optional<Bitmap> DecodeBitmap(std::string_view bytes, const std::string& source);
+std::optional<Bitmap> LoadBitmapFile(const std::string& path);
 // PNG bytes of the image; empty on failure.
-std::string EncodePng(const Image& image);
+std::string EncodePng(const Bitmap& image);
 // Writes the PNG atomically; false (logged) on failure.
-bool SavePng(const Image& image, const std::string& path);
+bool SavePng(const Bitmap& image, const std::string& path);
 
 }  // namespace eng

@@ -10,9 +10,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/GlGraphicsDevice.h"
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Window.h"
@@ -85,6 +86,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(World& world, const Deskt
   if (!b->device_) return nullptr;
   b->renderer_ = std::make_unique<Renderer>(*b->device_);
   if (options.audio) b->audio_ = AudioDevice::Open();
+  // Benchmarks measure how fast frames can go, not the pacing.
+  if (options.benchFrames > 0) Time::Instance().SetTargetFrameRate(-1);
   App().headless = false;
   App().dpi = b->window_->Dpi();
   App().refreshRate = b->window_->RefreshRate();
@@ -155,7 +158,7 @@ void DesktopBackend::HandlePointer(float x, float y, int kind) {
 }
 
 bool DesktopBackend::PumpEvents() {
-  if (!window_) return false;
+  if (!window_) return true;
   bool quit = false;
   SDL_Event e;
   Input& in = Input::Instance();
@@ -225,19 +228,21 @@ bool DesktopBackend::PumpEvents() {
         break;
     }
   }
-  return quit;
+  return !quit;
 }
 
-bool DesktopBackend::ReadFrame(Image& out) { return device_->ReadPixels(out); }
+bool DesktopBackend::ReadFrame(Bitmap& out) { return device_->ReadPixels(out); }
 
 void DesktopBackend::Present() {
   ++presented_;
   if (!options_.screenshotFile.empty() && presented_ == std::max(1, options_.screenshotFrame)) {
-    Image frame;
+    Bitmap frame;
     if (!device_->ReadPixels(frame))
       LogError("screenshot " + options_.screenshotFile + ": no pixels to save (headless mode draws none)");
     else
       screenshotWritten_ = SavePng(frame, options_.screenshotFile);
+    if (screenshotWritten_) std::printf("screenshot: frame %d written to %s\n", presented_, options_.screenshotFile.c_str());
+    if (MainLoop* loop = MainLoop::Current()) loop->RequestQuit(screenshotWritten_ ? 0 : 1);
   }
   if (window_) window_->Swap();
   if (audio_) audio_->CollectGarbage();
@@ -248,7 +253,10 @@ void DesktopBackend::Present() {
   else
     frameMs_.push_back(ms);
   lastPresent_ = now;
-  if (options_.benchFrames > 0 && presented_ == options_.benchFrames + 1 && !benchPrinted_) PrintBenchFigures();
+  if (options_.benchFrames > 0 && presented_ == options_.benchFrames + 1 && !benchPrinted_) {
+    PrintBenchFigures();
+    if (MainLoop* loop = MainLoop::Current()) loop->RequestQuit(0);
+  }
 }
 
 DesktopBackend::FrameTimes DesktopBackend::Timing() const {

@@ -7,7 +7,7 @@
 // Use from main, on the main thread:
 //   auto backend = headless ? DesktopBackend::CreateHeadless(world, options)
 //                           : DesktopBackend::Create(world, options);
-//   while (!backend->PumpEvents()) { world.Step(dt); backend->Present(); }
+//   if (!backend->IsHeadless()) loop.SetPresenter(backend.get());
 // The backend adds its frame systems to `world` and removes them when destroyed;
 // the world must outlive it.
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/AppFacts.h"
+#include "platform/core/MainLoop.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
 
@@ -44,20 +45,20 @@ struct DesktopOptions {
 // Registers the components of the render, audio and particle modules.
 void RegisterBackendComponents();
 
-class DesktopBackend {
+class DesktopBackend final : public Presenter {
  public:
   // Null (logged) when no window or GL context can be had.
   static std::unique_ptr<DesktopBackend> Create(World& world, const DesktopOptions& options);
   static std::unique_ptr<DesktopBackend> CreateHeadless(World& world, const DesktopOptions& options);
-  ~DesktopBackend();
+  ~DesktopBackend() override;
   DesktopBackend(const DesktopBackend&) = delete;
   DesktopBackend& operator=(const DesktopBackend&) = delete;
 
-  // Reads window and input events, feeding Input; true once quitting was asked
-  // for (window closed). Also updates the screen facts after a resize.
-  bool PumpEvents();
+  // Reads window and input events, feeding Input; false once the window was
+  // closed. Also updates the screen facts after a resize.
+  bool PumpEvents() override;
   // Shows the frame the world just rendered; writes the screenshot when due.
-  void Present();
+  void Present() override;
 
   bool IsHeadless() const { return window_ == nullptr; }
   Renderer& GetRenderer() { return *renderer_; }
@@ -68,7 +69,7 @@ class DesktopBackend {
   // True after the screenshot was written; false while pending or when it failed.
   bool ScreenshotWritten() const { return screenshotWritten_; }
   // The last frame as pixels, top row first (false headless).
-  bool ReadFrame(struct Image& out);
+  bool ReadFrame(struct Bitmap& out);
 
   struct FrameTimes {
     int frames = 0;

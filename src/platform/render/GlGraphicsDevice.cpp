@@ -8,7 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 
 namespace eng {
@@ -327,7 +327,7 @@ class GlGraphicsDevice final : public GraphicsDevice {
     stats_.triangles += static_cast<int>(indexCount / 3);
   }
 
-  bool ReadPixels(Image& out) override {
+  bool ReadPixels(Bitmap& out) override {
     if (fbWidth_ <= 0 || fbHeight_ <= 0) return false;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(fbWidth_) * static_cast<std::size_t>(fbHeight_) * 4);
     glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

@@ -18,7 +18,7 @@
 namespace eng {
 
 struct MeshData;
-struct Image;
+struct Bitmap;
 
 struct MeshHandle {
   std::uint32_t id = 0;
@@ -95,7 +95,7 @@ class GraphicsDevice {
 
   virtual MeshHandle CreateMesh(const MeshData& mesh) = 0;
   virtual void DestroyMesh(MeshHandle mesh) = 0;
-  // `pixels` top row first (as Image stores them); texture coordinate v = 0 is
+  // `pixels` top row first (as Bitmap stores them); texture coordinate v = 0 is
   // the bottom row. Null pixels leave the texture cleared to zero.
   virtual TextureHandle CreateTexture(int width, int height, TextureFormat format, const void* pixels,
                                       bool linearFilter) = 0;
@@ -115,7 +115,7 @@ class GraphicsDevice {
   virtual void DrawTriangles(const Vertex2D* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                              std::size_t indexCount, const TriangleDrawParams& params) = 0;
   // The whole framebuffer as drawn so far, top row first. False without pixels.
-  virtual bool ReadPixels(Image& out) = 0;
+  virtual bool ReadPixels(Bitmap& out) = 0;
 
   const DeviceStats& Stats() const { return stats_; }
 

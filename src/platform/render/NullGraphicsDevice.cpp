@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GraphicsDevice.h"
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 
 namespace eng {
@@ -60,7 +60,7 @@ class NullGraphicsDevice final : public GraphicsDevice {
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(indexCount / 3);
   }
-  bool ReadPixels(Image&) override { return false; }
+  bool ReadPixels(Bitmap&) override { return false; }
 
  private:
   std::uint32_t next_ = 1;

@@ -10,7 +10,7 @@
 #include "platform/core/AppFacts.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextureLibrary.h"
@@ -74,13 +74,13 @@ void TriangleBatch::Reset() {
 
 struct Renderer::DrawItem {
   const MeshData* mesh;
-  const Image* texture;
+  const Bitmap* texture;
   bool lit;
   BlendMode blend;
   bool doubleSided;
   float viewDepth;
   std::shared_ptr<const MeshData> meshRef;
-  std::shared_ptr<const Image> textureRef;
+  std::shared_ptr<const Bitmap> textureRef;
   MeshInstance instance;
 
   bool SameState(const DrawItem& o) const {
@@ -119,7 +119,7 @@ MeshHandle Renderer::MeshFor(const std::shared_ptr<const MeshData>& mesh) {
   return h;
 }
 
-TextureHandle Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
+TextureHandle Renderer::TextureFor(const std::shared_ptr<const Bitmap>& image) {
   if (!image || image->Empty()) return {};
   auto it = textures_.find(image.get());
   if (it != textures_.end()) {
@@ -261,7 +261,7 @@ void Renderer::DrawMeshes(Camera& camera, const glm::mat4& vp) {
     DrawItem item;
     item.mesh = mesh.get();
     item.meshRef = mesh;
-    item.textureRef = mr->material.texture.empty() ? nullptr : LoadImageResource(mr->material.texture);
+    item.textureRef = mr->material.texture.empty() ? nullptr : LoadBitmapResource(mr->material.texture);
     item.texture = item.textureRef.get();
     item.lit = mr->material.lit;
     item.blend = mr->material.blend;
@@ -316,7 +316,7 @@ void Renderer::DrawParticles(Camera& camera, const glm::mat4& vp) {
   batch_.SetTransform(vp, true);
   for (ParticleEmitter* e : emitters) {
     if (e->Particles().empty() || !camera.DrawsLayer(e->GetNode()->GetLayer())) continue;
-    auto image = e->texture.empty() ? nullptr : LoadImageResource(e->texture);
+    auto image = e->texture.empty() ? nullptr : LoadBitmapResource(e->texture);
     TextureHandle tex = image ? TextureFor(image) : TextureHandle{};
     BlendMode blend = e->blend == 2 ? BlendMode::Additive : BlendMode::Alpha;
     for (const Particle& p : e->Particles()) {

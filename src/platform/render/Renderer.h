@@ -27,7 +27,7 @@ namespace eng {
 
 class Camera;
 struct MeshData;
-struct Image;
+struct Bitmap;
 class Renderer;
 
 // Accumulates triangles and draws them in as few calls as the state allows:
@@ -94,7 +94,7 @@ class Renderer final : public FrameSystem {
 
   // Device copies, made on first use.
   MeshHandle MeshFor(const std::shared_ptr<const MeshData>& mesh);
-  TextureHandle TextureFor(const std::shared_ptr<const Image>& image);
+  TextureHandle TextureFor(const std::shared_ptr<const Bitmap>& image);
   // A texture mirrored from caller-owned pixels (glyph atlases): re-uploaded
   // whenever `version` changes, freed when `owner` expires.
   TextureHandle DynamicTexture(const std::weak_ptr<const void>& owner, const void* key, int width, int height,

@@ -12,8 +12,8 @@ namespace eng {
 namespace {
 
 struct Cache {
-  std::map<std::string, std::shared_ptr<const Image>, std::less<>> byPath;
-  std::map<std::string, std::shared_ptr<const Image>, std::less<>> byName;
+  std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> byPath;
+  std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> byName;
 };
 
 Cache& TheCache() {
@@ -27,19 +27,19 @@ std::string Stem(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::shared_ptr<const Image> LoadFromFile(const std::string& file) {
-  auto img = LoadImageFile(file);
-  return img ? std::make_shared<const Image>(std::move(*img)) : nullptr;
+std::shared_ptr<const Bitmap> LoadFromFile(const std::string& file) {
+  auto img = LoadBitmapFile(file);
+  return img ? std::make_shared<const Bitmap>(std::move(*img)) : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<const Image> LoadImageResource(const std::string& pathOrName) {
+std::shared_ptr<const Bitmap> LoadBitmapResource(const std::string& pathOrName) {
   if (pathOrName.empty()) return nullptr;
   Cache& c = TheCache();
   if (auto it = c.byPath.find(pathOrName); it != c.byPath.end()) return it->second;
   if (auto it = c.byName.find(pathOrName); it != c.byName.end()) return it->second;
-  std::shared_ptr<const Image> img;
+  std::shared_ptr<const Bitmap> img;
   if (auto file = ResolveResourcePath(pathOrName, {".png", ".jpg", ".jpeg"})) {
     img = LoadFromFile(*file);
     if (img) c.byName.emplace(Stem(pathOrName), img);
@@ -50,7 +50,7 @@ std::shared_ptr<const Image> LoadImageResource(const std::string& pathOrName) {
   return img;
 }
 
-int PreloadImageFolder(const std::string& folder) {
+int PreloadBitmapFolder(const std::string& folder) {
   std::string root = fs::Join(App().assetsPath, folder);
   if (!fs::IsDirectory(root)) {
     LogError("images: no folder " + folder + " under the assets folder " + App().assetsPath);
@@ -72,18 +72,18 @@ int PreloadImageFolder(const std::string& folder) {
       std::string ext = dot == std::string::npos ? "" : entry.substr(dot);
       if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
       std::string resource = childRel.substr(0, childRel.size() - ext.size());
-      if (LoadImageResource(resource)) ++count;
+      if (LoadBitmapResource(resource)) ++count;
     }
   }
   return count;
 }
 
-const std::shared_ptr<const Image>& WhiteImage() {
-  static const std::shared_ptr<const Image> white = std::make_shared<const Image>(Image::Filled(1, 1, {255, 255, 255, 255}));
+const std::shared_ptr<const Bitmap>& WhiteBitmap() {
+  static const std::shared_ptr<const Bitmap> white = std::make_shared<const Bitmap>(Bitmap::Filled(1, 1, {255, 255, 255, 255}));
   return white;
 }
 
-void ClearImageCache() {
+void ClearBitmapCache() {
   TheCache().byPath.clear();
   TheCache().byName.clear();
 }

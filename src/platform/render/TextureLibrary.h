@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 
 namespace eng {
 
-std::shared_ptr<const Image> LoadImageResource(const std::string& pathOrName);
+std::shared_ptr<const Bitmap> LoadBitmapResource(const std::string& pathOrName);
 // Loads every image under the folder (a resource path, recursively) so that
 // their bare names resolve. Returns how many were loaded.
-int PreloadImageFolder(const std::string& folder);
+int PreloadBitmapFolder(const std::string& folder);
 // The 1 x 1 white image that stands in for "no texture".
-const std::shared_ptr<const Image>& WhiteImage();
-void ClearImageCache();
+const std::shared_ptr<const Bitmap>& WhiteBitmap();
+void ClearBitmapCache();
 
 }  // namespace eng
