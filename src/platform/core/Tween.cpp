@@ -222,6 +222,7 @@ class SequenceCore final : public TweenCore {
     TweenCore::Release();
     auto items = std::move(items_);
     items_.clear();
+    backOrder_.clear();
     for (auto& item : items) {
       if (item.tween) {
         item.tween->killed = true;
@@ -234,6 +235,12 @@ class SequenceCore final : public TweenCore {
   void Evaluate(int loop, double t, bool /*backwards*/) override {
     if (!sorted_) {
       std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+      // Running back, a tween is met at its end: order by end, latest first.
+      backOrder_.resize(items_.size());
+      for (std::size_t i = 0; i < items_.size(); ++i) backOrder_[i] = i;
+      std::stable_sort(backOrder_.begin(), backOrder_.end(), [this](std::size_t a, std::size_t b) {
+        return items_[a].at + items_[a].span > items_[b].at + items_[b].span;
+      });
       sorted_ = true;
     }
     if (duration > 0.0) t = EaseValue(ease, static_cast<float>(t / duration)) * duration;
@@ -288,8 +295,8 @@ class SequenceCore final : public TweenCore {
         }
       }
     } else {
-      for (std::size_t i = items_.size(); i-- > 0 && !Stopped();) {
-        Item& item = items_[i];
+      for (std::size_t k = 0; k < backOrder_.size() && !Stopped(); ++k) {
+        Item& item = items_[backOrder_[k]];
         if (item.callback) {
           if (to <= item.at + kSlack && item.at < from - kSlack) {
             auto callback = item.callback;
@@ -303,6 +310,7 @@ class SequenceCore final : public TweenCore {
   }
 
   std::vector<Item> items_;
+  std::vector<std::size_t> backOrder_;
   double lastStart_ = 0.0;
   bool sorted_ = false;
   int lastLoop_ = 0;

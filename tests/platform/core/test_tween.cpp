@@ -136,6 +136,18 @@ TEST_F(TweenTest, SequenceLoopsReplayCallbacksAndRewindChildren) {
   EXPECT_EQ(hits, 3);
   EXPECT_EQ(x, 10.0f);
   EXPECT_FALSE(s.IsActive());
+
+  // Yoyo runs the timeline back: the callback meets the child already moved back.
+  float y = 0.0f;
+  std::vector<float> seen;
+  Sequence back = MakeSequence();
+  back.Append(FloatTo(y, 10.0f, 1.0f).SetEase(Ease::Linear)).InsertCallback(0.5f, [&] { seen.push_back(y); });
+  back.SetLoops(2, LoopType::Yoyo);
+  Frames(20);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0], 5.0f, 1e-4f);
+  EXPECT_NEAR(seen[1], 5.0f, 1e-4f);
+  EXPECT_EQ(y, 0.0f);
 }
 
 TEST_F(TweenTest, KillByIdCompletesOrNot) {
