@@ -1,0 +1,972 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace eng {
+
+using physics_detail::BodyAccess;
+using physics_detail::BuiltShape;
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+namespace {
+
+std::unordered_map<const World*, PhysicsWorld*>& Registry() {
+  static std::unordered_map<const World*, PhysicsWorld*> registry;
+  return registry;
+}
+
+// Never reused, also across physics worlds, so a reference a component kept from
+// an earlier object can never find a later one.
+std::uint64_t g_nextSerial = 1;
+
+// Sphere sweeps count shapes this close to the sphere as touched.
+constexpr float kTouchSlop = 1e-4f;
+
+// Static: a collider without a Rigidbody. Dynamic / Kinematic: a Rigidbody with
+// the node's solid colliders. Follower: a trigger or concave collider moving with
+// its node's Rigidbody.
+enum class Kind : std::uint8_t { Static, Dynamic, Kinematic, Follower };
+
+struct Part {
+  Handle<Collider> collider;
+  BuiltShape built;
+};
+
+// One Bullet collision object and what it stands for.
+struct Record {
+  std::uint64_t serial = 0;
+  std::uint32_t slot = 0;
+  std::size_t liveIndex = 0;
+  Kind kind = Kind::Static;
+  bool trigger = false;
+  bool shapeless = false;  // a Rigidbody without solid colliders
+  InstanceId nodeId = 0;
+  Handle<Node> node;
+  Handle<Rigidbody> rigidbody;  // the node's body (Dynamic, Kinematic, Follower)
+  std::vector<Part> parts;      // compound child index = part index
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> emptyShape;
+  std::unique_ptr<btRigidBody> object;
+  glm::vec3 offset{0.0f};  // object origin in the node's frame, world units
+  glm::vec3 scale{1.0f};   // node scale the shapes were built for
+  std::uint64_t version = 0;
+  bool activeBeforeStep = false;
+  glm::vec3 velocity{0.0f};  // for contact events, see Collision::relativeVelocity
+  int pairCount = 0;
+  std::uint64_t componentSignature = 0;
+  std::uint64_t handlerStamp = 0;
+  bool collisionHandlers = false;
+  bool triggerHandlers = false;
+
+  bool Moving() const { return kind != Kind::Static; }
+  Handle<Collider> ColliderAt(int child) const {
+    if (parts.empty()) return {};
+    if (parts.size() == 1 || child < 0 || child >= static_cast<int>(parts.size())) return parts[0].collider;
+    return parts[static_cast<std::size_t>(child)].collider;
+  }
+};
+
+Record* RecordOf(const btCollisionObject* o) { return o ? static_cast<Record*>(o->getUserPointer()) : nullptr; }
+
+// Which pairs Bullet should track at all (and which raise events).
+bool PairWanted(const Record& a, const Record& b) {
+  if (a.nodeId == b.nodeId || a.shapeless || b.shapeless) return false;
+  if (!a.Moving() && !b.Moving()) return false;
+  if (a.kind != Kind::Dynamic && b.kind != Kind::Dynamic && !a.trigger && !b.trigger) return false;
+  return true;
+}
+
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Record* a = RecordOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Record* b = RecordOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return true;
+    return PairWanted(*a, *b);
+  }
+};
+
+struct PairKey {
+  std::uint64_t lo, hi;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi); }
+};
+
+// Contact point in the lower-serial record's view.
+struct RawContact {
+  glm::vec3 pointA, pointB, normalOnB;  // normalOnB points from B towards A
+  float separation;
+  int childA, childB;
+};
+
+struct PairState {
+  Record* a = nullptr;  // lower serial
+  Record* b = nullptr;
+  bool trigger = false;
+  bool fresh = true;
+  std::uint64_t stamp = 0;
+  int childA = -1, childB = -1;
+  std::vector<RawContact> raw;
+};
+
+enum class Phase : std::uint8_t { Enter, Stay, Exit };
+
+struct Side {
+  Handle<Node> node;
+  Handle<Collider> collider;
+  Handle<Rigidbody> rigidbody;
+  std::string tag;
+  int layer = 0;
+  glm::vec3 velocity{0.0f};
+  bool wants = false;
+};
+
+struct Event {
+  Phase phase;
+  bool trigger;
+  Side a, b;
+  std::vector<ContactPoint> contacts;  // a's view
+};
+
+glm::vec3 SafeNormal(const btVector3& n) {
+  glm::vec3 v = ToGlm(n);
+  float len = glm::length(v);
+  return len > 1e-12f ? v / len : glm::vec3(0.0f);
+}
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// ---------------------------------------------------------------- query helpers
+
+struct QueryFilter {
+  std::uint32_t mask;
+  QueryTriggers triggers;
+  bool Accept(const btCollisionObject* o) const {
+    const Record* r = RecordOf(o);
+    if (!r || r->shapeless || (r->trigger && triggers == QueryTriggers::Ignore)) return false;
+    const Node* n = r->node.Get();
+    if (!n || n->IsDestroyRequested()) return false;
+    return ((mask >> n->GetLayer()) & 1u) != 0;
+  }
+};
+
+struct Found {
+  Record* record;
+  int child;
+  float fraction;
+  glm::vec3 point, normal;
+};
+
+int ChildIndex(const Record* r, const btCollisionWorld::LocalShapeInfo* info) {
+  return (r && r->compound && info) ? info->m_triangleIndex : 0;
+}
+
+// One entry per collider, at its smallest fraction, in first-report order.
+void AddFound(std::vector<Found>& found, Record* r, int child, float fraction, const glm::vec3& point,
+              const glm::vec3& normal) {
+  if (!r) return;
+  Collider* c = r->ColliderAt(child).Get();
+  for (Found& f : found)
+    if (f.record == r && r->ColliderAt(f.child).Get() == c) {
+      if (fraction < f.fraction) f = {r, child, fraction, point, normal};
+      return;
+    }
+  found.push_back({r, child, fraction, point, normal});
+}
+
+struct AllRayCallback final : btCollisionWorld::RayResultCallback {
+  QueryFilter filter;
+  btVector3 from, to;
+  std::vector<Found>* found;
+  bool closestOnly = false;
+
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return filter.Accept(static_cast<const btCollisionObject*>(p->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    m_collisionObject = r.m_collisionObject;
+    Record* rec = RecordOf(r.m_collisionObject);
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 p;
+    p.setInterpolate3(from, to, r.m_hitFraction);
+    if (closestOnly) {
+      found->clear();
+      m_closestHitFraction = r.m_hitFraction;
+    }
+    AddFound(*found, rec, ChildIndex(rec, r.m_localShapeInfo), r.m_hitFraction, ToGlm(p), SafeNormal(n));
+    return m_closestHitFraction;
+  }
+};
+
+struct AllSweepCallback final : btCollisionWorld::ConvexResultCallback {
+  QueryFilter filter;
+  std::vector<Found>* found;
+
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return filter.Accept(static_cast<const btCollisionObject*>(p->m_clientObject));
+  }
+  // Keeps m_closestHitFraction as it is so that every hit is reported.
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    Record* rec = RecordOf(r.m_hitCollisionObject);
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    AddFound(*found, rec, ChildIndex(rec, r.m_localShapeInfo), r.m_hitFraction, ToGlm(r.m_hitPointLocal),
+             SafeNormal(n));
+    return m_closestHitFraction;
+  }
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  QueryFilter filter;
+  const btCollisionObject* probe = nullptr;
+  glm::vec3 normal{0.0f};
+  std::vector<Found>* found;
+
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return filter.Accept(static_cast<const btCollisionObject*>(p->m_clientObject));
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > kTouchSlop) return 0;
+    bool probeFirst = w0->getCollisionObject() == probe;
+    Record* rec = RecordOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+    int child = (rec && rec->compound) ? (probeFirst ? index1 : index0) : 0;
+    glm::vec3 point = ToGlm(probeFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+    AddFound(*found, rec, child, 0.0f, point, normal);
+    return 0;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& o) : owner(o) {
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dynamics.setGravity(ToBt(o.settings_.gravity));
+    dynamics.getSolverInfo().m_numIterations = std::max(1, o.settings_.solverIterations);
+    // Static objects get their bounds updated when they move (Place), not every step.
+    dynamics.setForceUpdateAllAabbs(false);
+  }
+  ~Impl() {
+    for (Record* r : live) {
+      if (Rigidbody* rb = r->rigidbody.Get(); rb && r->kind != Kind::Follower) BodyAccess::SetRecord(*rb, 0, 0);
+      dynamics.removeRigidBody(r->object.get());
+    }
+  }
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<Record>> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<Record*> live;
+  std::unordered_map<InstanceId, std::vector<Record*>> byNode;
+  std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
+  std::vector<PairState*> touched;
+  std::vector<Event> events;
+
+  // --- records ---
+  Record& NewRecord(Node& node) {
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+      slot = freeSlots.back();
+      freeSlots.pop_back();
+    } else {
+      slot = static_cast<std::uint32_t>(slots.size());
+      slots.emplace_back();
+    }
+    slots[slot] = std::make_unique<Record>();
+    Record& r = *slots[slot];
+    r.serial = g_nextSerial++;
+    r.slot = slot;
+    r.liveIndex = live.size();
+    r.node = Handle<Node>(&node);
+    r.nodeId = node.GetInstanceId();
+    live.push_back(&r);
+    byNode[r.nodeId].push_back(&r);
+    return r;
+  }
+
+  void FreeRecord(Record& r) {
+    if (r.pairCount > 0) {
+      for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.a == &r || it->second.b == &r) {
+          (it->second.a == &r ? it->second.b : it->second.a)->pairCount--;
+          it = pairs.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    if (Rigidbody* rb = r.rigidbody.Get(); rb && r.kind != Kind::Follower) {
+      if (r.kind == Kind::Dynamic) {
+        BodyAccess::Velocity(*rb) = ToGlm(r.object->getLinearVelocity());
+        BodyAccess::AngularVelocity(*rb) = ToGlm(r.object->getAngularVelocity());
+      }
+      BodyAccess::SetRecord(*rb, 0, 0);
+    }
+    dynamics.removeRigidBody(r.object.get());
+    Record* last = live.back();
+    live[r.liveIndex] = last;
+    last->liveIndex = r.liveIndex;
+    live.pop_back();
+    std::uint32_t slot = r.slot;
+    slots[slot].reset();
+    freeSlots.push_back(slot);
+  }
+
+  void FreeNodeRecords(InstanceId id) {
+    auto it = byNode.find(id);
+    if (it == byNode.end()) return;
+    std::vector<Record*> records = std::move(it->second);
+    byNode.erase(it);
+    for (Record* r : records) FreeRecord(*r);
+  }
+
+  static btTransform PoseOf(const Node& node, const glm::vec3& offset) {
+    glm::quat rot = node.GetRotation();
+    return btTransform(ToBt(rot), ToBt(node.GetPosition() + rot * offset));
+  }
+
+  void Add(Record& r, btCollisionShape* shape, float mass, const btVector3& inertia, const Node& node) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = PoseOf(node, r.offset);
+    info.m_linearDamping = 0;  // drag is applied by FixedStep
+    info.m_angularDamping = 0;
+    info.m_linearSleepingThreshold = owner.settings_.sleepLinearVelocity;
+    info.m_angularSleepingThreshold = owner.settings_.sleepAngularVelocity;
+    r.object = std::make_unique<btRigidBody>(info);
+    btRigidBody* o = r.object.get();
+    o->setUserPointer(&r);
+    int flags = o->getCollisionFlags();
+    if (r.kind == Kind::Kinematic || r.kind == Kind::Follower) {
+      flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+      o->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (r.trigger || r.shapeless) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    // Pairs are chosen by PairFilter; groups only matter to Bullet's own sweeps.
+    dynamics.addRigidBody(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    r.version = node.TransformVersion();
+  }
+
+  void AddSingle(Node& node, Part part, Kind kind, Rigidbody* body, const glm::vec3& scale) {
+    Record& r = NewRecord(node);
+    r.kind = kind;
+    r.trigger = part.collider->IsTrigger();
+    r.rigidbody = Handle<Rigidbody>(body);
+    r.scale = scale;
+    r.offset = part.built.offset;
+    btCollisionShape* shape = part.built.shape.get();
+    r.parts.push_back(std::move(part));
+    Add(r, shape, 0.0f, btVector3(0, 0, 0), node);
+  }
+
+  void AddBody(Node& node, Rigidbody& rb, std::vector<Part> solid, const glm::vec3& scale) {
+    Record& r = NewRecord(node);
+    r.kind = rb.IsKinematic() ? Kind::Kinematic : Kind::Dynamic;
+    r.rigidbody = Handle<Rigidbody>(&rb);
+    r.scale = scale;
+    btCollisionShape* shape = nullptr;
+    float inner = INFINITY;
+    if (solid.empty()) {
+      r.shapeless = true;
+      r.emptyShape = std::make_unique<btEmptyShape>();
+      shape = r.emptyShape.get();
+    } else {
+      float volume = 0.0f;
+      glm::vec3 weighted(0.0f);
+      for (const Part& p : solid) {
+        volume += p.built.volume;
+        weighted += p.built.offset * p.built.volume;
+        inner = std::min(inner, p.built.innerRadius);
+      }
+      glm::vec3 com = volume > 0.0f ? weighted / volume : solid[0].built.offset;
+      if (solid.size() == 1) {
+        com = solid[0].built.offset;
+        shape = solid[0].built.shape.get();
+      } else {
+        r.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solid.size()));
+        for (const Part& p : solid) {
+          btTransform t = btTransform::getIdentity();
+          t.setOrigin(ToBt(p.built.offset - com));
+          r.compound->addChildShape(t, p.built.shape.get());
+        }
+        shape = r.compound.get();
+      }
+      r.offset = com;
+    }
+    r.parts = std::move(solid);
+    float mass = r.kind == Kind::Dynamic ? rb.GetMass() : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) {
+      if (r.shapeless)
+        inertia = btVector3(1, 1, 1) * (0.1f * mass);
+      else
+        shape->calculateLocalInertia(mass, inertia);
+    }
+    Add(r, shape, mass, inertia, node);
+    btRigidBody* o = r.object.get();
+    if (r.kind == Kind::Dynamic) {
+      if (std::isfinite(inner) && inner > 0.0f) {
+        o->setCcdMotionThreshold(inner);
+        o->setCcdSweptSphereRadius(0.9f * inner);
+      }
+      o->setLinearVelocity(ToBt(BodyAccess::Velocity(rb)));
+      o->setAngularVelocity(ToBt(BodyAccess::AngularVelocity(rb)));
+      if (!rb.UsesGravity()) {
+        o->setFlags(o->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        o->setGravity(btVector3(0, 0, 0));
+      }
+    }
+    BodyAccess::SetRecord(rb, r.slot, r.serial);
+  }
+
+  void Build(Node& node) {
+    FreeNodeRecords(node.GetInstanceId());
+    if (node.IsDestroyRequested() || !node.IsActiveInHierarchy()) return;
+    Rigidbody* rb = nullptr;
+    std::vector<Collider*> colliders;
+    for (const auto& c : node.Components()) {
+      if (c->IsDestroyRequested() || !c->IsEnabled()) continue;
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get())) {
+        if (body->IsInPhysics() && !rb) rb = body;
+      } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
+        if (col->IsInPhysics()) colliders.push_back(col);
+      }
+    }
+    if (!rb && colliders.empty()) return;
+    glm::vec3 scale = node.GetLossyScale();
+    std::vector<Part> solid;
+    for (Collider* col : colliders) {
+      Part part;
+      part.collider = Handle<Collider>(col);
+      if (!col->BuildShape(scale, part.built)) continue;
+      if (!rb) {
+        AddSingle(node, std::move(part), Kind::Static, nullptr, scale);
+      } else if (col->IsTrigger() || part.built.concave) {
+        if (part.built.concave && !col->IsTrigger() && !rb->IsKinematic())
+          LogWarning("MeshCollider on '" + node.GetPath() +
+                     "': a concave mesh cannot shape a dynamic Rigidbody; it moves with the body without "
+                     "pushing it (set 'convex')");
+        AddSingle(node, std::move(part), Kind::Follower, rb, scale);
+      } else {
+        solid.push_back(std::move(part));
+      }
+    }
+    if (rb) AddBody(node, *rb, std::move(solid), scale);
+  }
+
+  // --- transforms ---
+  void Place(Record& r, const Node& node) {
+    btTransform t = PoseOf(node, r.offset);
+    btRigidBody* o = r.object.get();
+    o->setWorldTransform(t);
+    // Kinematic objects keep their previous pose as the interpolation pose: the
+    // step turns the move into the velocity they push with.
+    if (r.kind == Kind::Static || r.kind == Kind::Dynamic) o->setInterpolationWorldTransform(t);
+    if (r.kind == Kind::Dynamic) o->activate(true);
+    dynamics.updateSingleAabb(o);
+    r.version = node.TransformVersion();
+  }
+
+  static bool ScaleChanged(const Record& r, const Node& node) {
+    glm::vec3 s = node.GetLossyScale();
+    glm::vec3 d = glm::abs(s - r.scale);
+    float tol = 1e-5f * std::max(1.0f, glm::length(r.scale));
+    return d.x > tol || d.y > tol || d.z > tol;
+  }
+
+  static bool PartsGone(const Record& r) {
+    if (!r.rigidbody.IsEmpty()) {
+      const Rigidbody* rb = r.rigidbody.Get();
+      if (!rb || rb->IsDestroyRequested()) return true;
+    }
+    for (const Part& p : r.parts) {
+      const Collider* c = p.collider.Get();
+      if (!c || c->IsDestroyRequested()) return true;
+    }
+    return false;
+  }
+
+  // `full`: also takes out objects whose node or components are going away.
+  void Sync(bool full) {
+    std::vector<Handle<Node>> rebuild;
+    std::vector<InstanceId> orphans;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      Record& r = *live[i];
+      const Node* n = r.node.Get();
+      if (!n) {
+        orphans.push_back(r.nodeId);
+        continue;
+      }
+      if (full && (n->IsDestroyRequested() || PartsGone(r))) {
+        rebuild.emplace_back(const_cast<Node*>(n));
+        continue;
+      }
+      if (n->TransformVersion() == r.version) continue;
+      if (ScaleChanged(r, *n)) {
+        rebuild.emplace_back(const_cast<Node*>(n));
+        continue;
+      }
+      Place(r, *n);
+    }
+    for (InstanceId id : orphans) FreeNodeRecords(id);
+    for (auto& h : rebuild)
+      if (Node* n = h.Get(); n && byNode.count(n->GetInstanceId())) Build(*n);
+  }
+
+  // --- stepping ---
+  void BeforeStep(float dt) {
+    for (Record* r : live) {
+      if (r->kind != Kind::Dynamic) continue;
+      btRigidBody* o = r->object.get();
+      r->activeBeforeStep = o->isActive();
+      r->velocity = ToGlm(o->getLinearVelocity());
+      if (!r->activeBeforeStep) continue;
+      Rigidbody* rb = r->rigidbody.Get();
+      if (!rb) continue;
+      if (rb->GetDrag() > 0.0f) o->setLinearVelocity(o->getLinearVelocity() * std::max(0.0f, 1.0f - rb->GetDrag() * dt));
+      glm::vec3& alpha = BodyAccess::PendingAngularAcceleration(*rb);
+      btVector3 w = o->getAngularVelocity() + ToBt(alpha * dt);
+      alpha = glm::vec3(0.0f);
+      if (rb->GetAngularDrag() > 0.0f) w *= std::max(0.0f, 1.0f - rb->GetAngularDrag() * dt);
+      o->setAngularVelocity(w);
+    }
+  }
+
+  void AfterStep() {
+    for (Record* r : live) {
+      btRigidBody* o = r->object.get();
+      if (r->kind == Kind::Kinematic || r->kind == Kind::Follower) {
+        r->velocity = ToGlm(o->getLinearVelocity());
+        continue;
+      }
+      if (r->kind != Kind::Dynamic || !(o->isActive() || r->activeBeforeStep)) continue;
+      Node* n = r->node.Get();
+      if (!n || n->IsDestroyRequested()) continue;
+      const btTransform& t = o->getWorldTransform();
+      glm::quat rot = glm::normalize(ToGlm(t.getRotation()));
+      n->SetRotation(rot);
+      n->SetPosition(ToGlm(t.getOrigin()) - rot * r->offset);
+      r->version = n->TransformVersion();
+    }
+  }
+
+  // --- contact events ---
+  void RefreshHandlers(Record& r, std::uint64_t step) {
+    if (r.handlerStamp == step) return;
+    r.handlerStamp = step;
+    const Node* n = r.node.Get();
+    if (!n) {
+      r.collisionHandlers = r.triggerHandlers = false;
+      return;
+    }
+    std::uint64_t sig = n->Components().size();
+    for (const auto& c : n->Components()) sig = sig * 1000003u + static_cast<std::uint64_t>(c->GetInstanceId());
+    if (sig == r.componentSignature) return;
+    r.componentSignature = sig;
+    r.collisionHandlers = r.triggerHandlers = false;
+    for (const auto& c : n->Components()) {
+      r.collisionHandlers |= dynamic_cast<CollisionHandler*>(c.get()) != nullptr;
+      r.triggerHandlers |= dynamic_cast<TriggerHandler*>(c.get()) != nullptr;
+    }
+  }
+
+  bool Wants(PairState& p, std::uint64_t step) {
+    RefreshHandlers(*p.a, step);
+    RefreshHandlers(*p.b, step);
+    return p.trigger ? (p.a->triggerHandlers || p.b->triggerHandlers)
+                     : (p.a->collisionHandlers || p.b->collisionHandlers);
+  }
+
+  static Side SideOf(const Record& r, int child, bool trigger) {
+    Side s;
+    s.node = r.node;
+    s.collider = r.ColliderAt(child);
+    s.rigidbody = r.rigidbody;
+    if (const Node* n = r.node.Get()) {
+      s.tag = n->GetTag();
+      s.layer = n->GetLayer();
+    }
+    s.velocity = r.velocity;
+    s.wants = trigger ? r.triggerHandlers : r.collisionHandlers;
+    return s;
+  }
+
+  void MakeEvent(PairState& p, Phase phase) {
+    Event e{phase, p.trigger, SideOf(*p.a, p.childA, p.trigger), SideOf(*p.b, p.childB, p.trigger), {}};
+    if (phase != Phase::Exit && !p.trigger) {
+      e.contacts.reserve(p.raw.size());
+      for (const RawContact& c : p.raw) {
+        ContactPoint cp;
+        cp.point = 0.5f * (c.pointA + c.pointB);
+        cp.normal = c.normalOnB;
+        cp.separation = c.separation;
+        cp.thisCollider = p.a->ColliderAt(c.childA);
+        cp.otherCollider = p.b->ColliderAt(c.childB);
+        e.contacts.push_back(std::move(cp));
+      }
+    }
+    events.push_back(std::move(e));
+  }
+
+  void CollectContacts(std::uint64_t step) {
+    events.clear();
+    touched.clear();
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      int count = m->getNumContacts();
+      if (count == 0) continue;
+      Record* a = RecordOf(m->getBody0());
+      Record* b = RecordOf(m->getBody1());
+      if (!a || !b || !PairWanted(*a, *b)) continue;
+      bool swapped = a->serial > b->serial;
+      if (swapped) std::swap(a, b);
+      auto [it, inserted] = pairs.try_emplace(PairKey{a->serial, b->serial});
+      PairState& p = it->second;
+      if (inserted) {
+        p.a = a;
+        p.b = b;
+        p.trigger = a->trigger || b->trigger;
+        ++a->pairCount;
+        ++b->pairCount;
+      }
+      if (p.stamp != step) {
+        p.stamp = step;
+        p.raw.clear();
+        touched.push_back(&p);
+      }
+      // A pair can have several manifolds (compound children, continuous
+      // collision): their points go together.
+      if (!Wants(p, step)) continue;
+      for (int j = 0; j < count; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        RawContact c;
+        glm::vec3 onA = ToGlm(pt.getPositionWorldOnA()), onB = ToGlm(pt.getPositionWorldOnB());
+        glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
+        c.separation = pt.getDistance();
+        if (!swapped) {
+          c.pointA = onA;
+          c.pointB = onB;
+          c.normalOnB = n;
+          c.childA = pt.m_index0;
+          c.childB = pt.m_index1;
+        } else {
+          c.pointA = onB;
+          c.pointB = onA;
+          c.normalOnB = -n;
+          c.childA = pt.m_index1;
+          c.childB = pt.m_index0;
+        }
+        p.raw.push_back(c);
+      }
+    }
+    for (PairState* p : touched) {
+      if (!p->raw.empty()) {
+        p->childA = p->raw.front().childA;
+        p->childB = p->raw.front().childB;
+      }
+      Phase phase = p->fresh ? Phase::Enter : Phase::Stay;
+      p->fresh = false;
+      if (Wants(*p, step)) MakeEvent(*p, phase);
+    }
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      PairState& p = it->second;
+      if (p.stamp == step) {
+        ++it;
+        continue;
+      }
+      if (Wants(p, step)) MakeEvent(p, Phase::Exit);
+      --p.a->pairCount;
+      --p.b->pairCount;
+      it = pairs.erase(it);
+    }
+  }
+
+  static bool StillReceives(const Handle<Node>& node, const Handle<Component>& target) {
+    const Node* n = node.Get();
+    const Component* c = target.Get();
+    return n && c && !n->IsDestroyRequested() && n->IsActiveInHierarchy() && !c->IsDestroyRequested() &&
+           c->IsEnabled();
+  }
+
+  static void DeliverTo(const Event& e, const Side& self, const Side& other, bool selfIsA) {
+    const Node* n = self.node.Get();
+    if (!n || n->IsDestroyRequested() || !n->IsActiveInHierarchy()) return;
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : n->Components()) {
+      if (c->IsDestroyRequested() || !c->IsEnabled()) continue;
+      bool handles = e.trigger ? dynamic_cast<TriggerHandler*>(c.get()) != nullptr
+                               : dynamic_cast<CollisionHandler*>(c.get()) != nullptr;
+      if (handles) targets.emplace_back(c.get());
+    }
+    if (targets.empty()) return;
+    if (e.trigger) {
+      for (const auto& t : targets) {
+        if (!StillReceives(self.node, t)) continue;
+        Collider* o = other.collider.Get();
+        if (!o) return;
+        auto* h = dynamic_cast<TriggerHandler*>(t.Get());
+        switch (e.phase) {
+          case Phase::Enter: h->OnTriggerEnter(*o); break;
+          case Phase::Stay: h->OnTriggerStay(*o); break;
+          case Phase::Exit: h->OnTriggerExit(*o); break;
+        }
+      }
+      return;
+    }
+    Collision c;
+    c.node = other.node;
+    c.collider = other.collider;
+    c.rigidbody = other.rigidbody;
+    c.thisCollider = self.collider;
+    c.tag = other.tag;
+    c.layer = other.layer;
+    c.relativeVelocity = other.velocity - self.velocity;
+    c.contacts = e.contacts;
+    if (!selfIsA)
+      for (ContactPoint& cp : c.contacts) {
+        cp.normal = -cp.normal;
+        std::swap(cp.thisCollider, cp.otherCollider);
+      }
+    for (const auto& t : targets) {
+      if (!StillReceives(self.node, t)) continue;
+      auto* h = dynamic_cast<CollisionHandler*>(t.Get());
+      switch (e.phase) {
+        case Phase::Enter: h->OnCollisionEnter(c); break;
+        case Phase::Stay: h->OnCollisionStay(c); break;
+        case Phase::Exit: h->OnCollisionExit(c); break;
+      }
+    }
+  }
+
+  void Deliver() {
+    // Handlers may change the physics world (and could even step it): deliver
+    // from a list of our own.
+    std::vector<Event> snapshot;
+    snapshot.swap(events);
+    for (const Event& e : snapshot) {
+      if (e.a.wants) DeliverTo(e, e.a, e.b, true);
+      if (e.b.wants) DeliverTo(e, e.b, e.a, false);
+    }
+    snapshot.clear();
+    if (events.empty()) events.swap(snapshot);  // keep the capacity
+  }
+
+  // --- queries ---
+  float ClipDistance(const glm::vec3& origin, float maxDistance, float extra) const {
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    float far = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+      glm::vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+      far = std::max(far, glm::length(corner - origin));
+    }
+    return std::min(maxDistance, far + extra + 1.0f);
+  }
+
+  static std::vector<RaycastHit> ToHits(const std::vector<Found>& found, float length) {
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (const Found& f : found) {
+      RaycastHit h;
+      h.node = f.record->node;
+      h.collider = f.record->ColliderAt(f.child);
+      h.rigidbody = f.record->rigidbody;
+      h.point = f.point;
+      h.normal = f.normal;
+      h.distance = f.fraction * length;
+      hits.push_back(std::move(h));
+    }
+    return hits;
+  }
+};
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(World& world, const PhysicsSettings& settings) : world_(world), settings_(settings) {
+  impl_ = std::make_unique<Impl>(*this);
+  auto [it, inserted] = Registry().try_emplace(&world, this);
+  if (!inserted) {
+    LogError("PhysicsWorld: this World already has one; the new one stays empty and is not stepped");
+    return;
+  }
+  world.AddSystem(this);
+  // Components enabled before this world existed.
+  std::vector<Node*> nodes;
+  for (int i = 0; i < world.SceneCount(); ++i)
+    for (Node* root : world.GetSceneAt(i)->GetRootNodes()) {
+      std::vector<Component*> comps;
+      root->GetComponentsInChildren(comps);
+      for (Component* c : comps) {
+        bool physics = (dynamic_cast<Collider*>(c) && static_cast<Collider*>(c)->IsInPhysics()) ||
+                       (dynamic_cast<Rigidbody*>(c) && static_cast<Rigidbody*>(c)->IsInPhysics());
+        if (physics && (nodes.empty() || nodes.back() != c->GetNode())) nodes.push_back(c->GetNode());
+      }
+    }
+  for (Node* n : nodes) impl_->Build(*n);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  auto it = Registry().find(&world_);
+  if (it != Registry().end() && it->second == this) {
+    Registry().erase(it);
+    world_.RemoveSystem(this);
+  }
+  impl_.reset();
+}
+
+PhysicsWorld* PhysicsWorld::Of(const World* world) {
+  if (!world) return nullptr;
+  auto it = Registry().find(world);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return Of(World::Current()); }
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  settings_.gravity = gravity;
+  impl_->dynamics.setGravity(ToBt(gravity));
+  for (Record* r : impl_->live)
+    if (r->kind == Kind::Dynamic) r->object->activate(true);
+}
+
+void PhysicsWorld::RebuildNode(Node& node) {
+  if (Of(&world_) != this) return;
+  impl_->Build(node);
+}
+
+btRigidBody* PhysicsWorld::FindBody(std::uint32_t slot, std::uint64_t serial) const {
+  if (slot >= impl_->slots.size()) return nullptr;
+  const Record* r = impl_->slots[slot].get();
+  if (!r || r->serial != serial || r->kind == Kind::Follower || r->kind == Kind::Static) return nullptr;
+  return r->object.get();
+}
+
+std::size_t PhysicsWorld::ObjectCount() const {
+  return static_cast<std::size_t>(impl_->dynamics.getNumCollisionObjects());
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
+
+void PhysicsWorld::FixedStep(float fixedDelta) {
+  if (!(fixedDelta > 0.0f) || !std::isfinite(fixedDelta)) return;
+  ++stepCount_;
+  impl_->Sync(true);
+  impl_->BeforeStep(fixedDelta);
+  impl_->dynamics.stepSimulation(fixedDelta, 0);
+  impl_->AfterStep();
+  impl_->CollectContacts(stepCount_);
+  impl_->Deliver();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(maxDistance > 0.0f)) return {};
+  if (settings_.autoSyncTransforms) impl_->Sync(false);
+  glm::vec3 dir = direction / len;
+  float dist = impl_->ClipDistance(origin, maxDistance, 0.0f);
+  std::vector<Found> found;
+  AllRayCallback cb;
+  cb.filter = {layerMask, triggers};
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin + dir * dist);
+  cb.found = &found;
+  impl_->dynamics.rayTest(cb.from, cb.to, cb);
+  return Impl::ToHits(found, dist);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(maxDistance > 0.0f)) return std::nullopt;
+  if (settings_.autoSyncTransforms) impl_->Sync(false);
+  glm::vec3 dir = direction / len;
+  float dist = impl_->ClipDistance(origin, maxDistance, 0.0f);
+  std::vector<Found> found;
+  AllRayCallback cb;
+  cb.filter = {layerMask, triggers};
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin + dir * dist);
+  cb.found = &found;
+  cb.closestOnly = true;
+  impl_->dynamics.rayTest(cb.from, cb.to, cb);
+  if (found.empty()) return std::nullopt;
+  return Impl::ToHits(found, dist).front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                    float maxDistance, std::uint32_t layerMask,
+                                                    QueryTriggers triggers) {
+  if (!(radius > 0.0f) || !std::isfinite(radius)) return RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return {};
+  if (settings_.autoSyncTransforms) impl_->Sync(false);
+  glm::vec3 dir = direction / len;
+  float dist = impl_->ClipDistance(origin, maxDistance, radius);
+  std::vector<Found> found;
+  QueryFilter filter{layerMask, triggers};
+
+  btSphereShape probeShape(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&probeShape);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
+  OverlapCallback overlap;
+  overlap.filter = filter;
+  overlap.probe = &probe;
+  overlap.normal = -dir;
+  overlap.found = &found;
+  overlap.m_closestDistanceThreshold = kTouchSlop;
+  impl_->dynamics.contactTest(&probe, overlap);
+
+  if (dist > 0.0f) {
+    btSphereShape castShape(radius + kTouchSlop);
+    AllSweepCallback sweep;
+    sweep.filter = filter;
+    sweep.found = &found;
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
+    impl_->dynamics.convexSweepTest(&castShape, from, to, sweep);
+  }
+  return Impl::ToHits(found, dist);
+}
+
+void SortByDistance(std::vector<RaycastHit>& hits) {
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+void RegisterPhysicsComponents() {
+  ComponentRegistry::Register<Rigidbody>("Rigidbody");
+  ComponentRegistry::Register<BoxCollider>("BoxCollider");
+  ComponentRegistry::Register<SphereCollider>("SphereCollider");
+  ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  ComponentRegistry::Register<CylinderCollider>("CylinderCollider");
+  ComponentRegistry::Register<MeshCollider>("MeshCollider");
+}
+
+}  // namespace eng
