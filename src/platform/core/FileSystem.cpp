@@ -162,10 +162,13 @@ std::vector<std::string> ListDirectory(const std::string& path) {
 std::string Join(std::string_view a, std::string_view b) {
   if (a.empty()) return std::string(b);
   if (b.empty()) return std::string(a);
-  std::string r(a);
-  if (r.back() != '/' && b.front() != '/') r += '/';
-  if (r.back() == '/' && b.front() == '/') b.remove_prefix(1);
-  r += b;
+  bool aSlash = a.back() == '/', bSlash = b.front() == '/';
+  if (aSlash && bSlash) b.remove_prefix(1);
+  std::string r;
+  r.reserve(a.size() + b.size() + 1);
+  r.append(a.data(), a.size());
+  if (!aSlash && !bSlash) r.push_back('/');
+  r.append(b.data(), b.size());
   return r;
 }
 
