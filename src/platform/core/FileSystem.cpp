@@ -31,8 +31,7 @@ std::string TempNameFor(const std::string& path) {
 
 void SyncDirectoryOf(const std::string& path) {
   std::string dir = ParentPath(path);
-  if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
