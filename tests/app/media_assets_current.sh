@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The committed sprites and sounds are what their generators make.
+# The committed sprites, sounds and models are what their generators make.
 set -euo pipefail
 src=$2
 python3 "$src/tools/paint_sprites.py" --check
 python3 "$src/tools/synth_sounds.py" --check
+python3 "$src/tools/make_models.py" --check
 echo "media assets: current"

@@ -143,6 +143,7 @@ std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& pathOrName) {
 }
 
 int PreloadAudioFolder(const std::string& folder) {
+  if (App().assetsPath.empty()) InitAppFacts();
   if (!fs::IsDirectory(fs::Join(App().assetsPath, folder))) {
     LogError("sounds: no folder " + folder + " under the assets folder " + App().assetsPath);
     return 0;

@@ -16,6 +16,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 
 namespace eng {
@@ -66,6 +67,8 @@ void RegisterBackendComponents() {
   RegisterRenderComponents();
   RegisterAudioComponents();
   RegisterParticleComponents();
+  InstallUiCameraResolver();
+  InstallUiSpriteInfoProvider();
 }
 
 DesktopBackend::DesktopBackend(World& world, const DesktopOptions& options)
@@ -85,6 +88,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(World& world, const Deskt
   b->device_ = CreateGlGraphicsDevice();
   if (!b->device_) return nullptr;
   b->renderer_ = std::make_unique<Renderer>(*b->device_);
+  b->ui_ = std::make_unique<UiRenderer>(*b->renderer_);
   if (options.audio) b->audio_ = AudioDevice::Open();
   // Benchmarks measure how fast frames can go, not the pacing.
   if (options.benchFrames > 0) Time::Instance().SetTargetFrameRate(-1);
@@ -100,6 +104,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::CreateHeadless(World& world, con
   std::unique_ptr<DesktopBackend> b(new DesktopBackend(world, options));
   b->device_ = CreateNullGraphicsDevice();
   b->renderer_ = std::make_unique<Renderer>(*b->device_);
+  b->ui_ = std::make_unique<UiRenderer>(*b->renderer_);
   b->UpdateScreenFacts();
   world.AddSystem(b->renderer_.get());
   return b;
@@ -107,6 +112,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::CreateHeadless(World& world, con
 
 DesktopBackend::~DesktopBackend() {
   if (options_.benchFrames > 0 && !benchPrinted_) PrintBenchFigures();
+  ui_.reset();
   if (renderer_) {
     world_.RemoveSystem(renderer_.get());
     renderer_->ReleaseAll();

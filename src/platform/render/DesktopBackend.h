@@ -26,6 +26,7 @@ namespace eng {
 class World;
 class Window;
 class AudioDevice;
+class UiRenderer;
 
 struct DesktopOptions {
   int width = 540;
@@ -62,6 +63,7 @@ class DesktopBackend final : public Presenter {
 
   bool IsHeadless() const { return window_ == nullptr; }
   Renderer& GetRenderer() { return *renderer_; }
+  UiRenderer& GetUiRenderer() { return *ui_; }
   GraphicsDevice& Device() { return *device_; }
   Window* GetWindow() { return window_.get(); }
   AudioDevice* Audio() { return audio_.get(); }
@@ -89,6 +91,7 @@ class DesktopBackend final : public Presenter {
   std::unique_ptr<Window> window_;
   std::unique_ptr<GraphicsDevice> device_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AudioDevice> audio_;
   int presented_ = 0;
   bool screenshotWritten_ = false;

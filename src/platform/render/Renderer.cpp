@@ -187,6 +187,7 @@ void Renderer::Render() {
   stats_ = RenderStats{};
   device_.BeginFrame(fbWidth_, fbHeight_);
   batch_.Reset();
+  for (RenderPass* pass : passes_) pass->BeginFrame(*this);
   std::vector<Camera*> cameras = Camera::AllCameras();
   if (cameras.empty()) device_.Clear(true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
   for (Camera* camera : cameras) DrawCamera(*camera);

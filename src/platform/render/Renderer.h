@@ -60,6 +60,8 @@ class TriangleBatch {
 class RenderPass {
  public:
   virtual ~RenderPass() = default;
+  // First thing in every frame, before any camera draws.
+  virtual void BeginFrame(Renderer& /*renderer*/) {}
   // After the 3D content of `camera`, within its viewport.
   virtual void DrawForCamera(Renderer& /*renderer*/, const Camera& /*camera*/) {}
   // After all cameras, over the whole framebuffer.

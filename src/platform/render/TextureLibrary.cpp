@@ -51,6 +51,7 @@ std::shared_ptr<const Bitmap> LoadBitmapResource(const std::string& pathOrName) 
 }
 
 int PreloadBitmapFolder(const std::string& folder) {
+  if (App().assetsPath.empty()) InitAppFacts();
   std::string root = fs::Join(App().assetsPath, folder);
   if (!fs::IsDirectory(root)) {
     LogError("images: no folder " + folder + " under the assets folder " + App().assetsPath);

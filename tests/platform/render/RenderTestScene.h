@@ -8,10 +8,15 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlGraphicsDevice.h"
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace eng::test {
 
@@ -31,6 +36,40 @@ inline MeshRenderer* AddMesh(World& world, const std::string& mesh, const glm::v
   r->SetMeshName(mesh);
   r->material.color = color;
   return r;
+}
+
+// A screen-space overlay canvas covering the screen.
+inline Node* AddOverlayCanvas(World& world) {
+  Node* n = world.CreateNode("Canvas");
+  RectTransform::Of(n);
+  n->AddComponent<Canvas>();
+  return n;
+}
+
+// A UI node centred at `centre` (pixels from the parent's centre) of `size`.
+inline Node* AddUiNode(Node* parent, const std::string& name, glm::vec2 centre, glm::vec2 size) {
+  Node* n = parent->CreateChild(name);
+  RectTransform* rt = RectTransform::Of(n);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(centre);
+  return n;
+}
+
+inline Image* AddUiImage(Node* parent, glm::vec2 centre, glm::vec2 size, const std::string& sprite,
+                         const Color& color = Color::White()) {
+  Image* img = AddUiNode(parent, "img", centre, size)->AddComponent<Image>();
+  img->SetSprite(sprite);
+  img->SetColor(color);
+  return img;
+}
+
+inline Text* AddUiText(Node* parent, glm::vec2 centre, glm::vec2 size, const std::string& string, int fontSize,
+                       const Color& color = Color::White()) {
+  Text* t = AddUiNode(parent, "txt", centre, size)->AddComponent<Text>();
+  t->SetText(string);
+  t->SetFontSize(fontSize);
+  t->SetColor(color);
+  return t;
 }
 
 // A hidden window of the given size with a GL device; skips the test when no GL
@@ -53,12 +92,12 @@ struct GlTarget {
     App().screenHeight = height;
     return device != nullptr;
   }
-  Image Frame(Renderer& renderer) {
+  Bitmap Frame(Renderer& renderer) {
     int w = 0, h = 0;
     window->GetDrawableSize(w, h);
     renderer.SetFramebufferSize(w, h);
     renderer.Render();
-    Image img;
+    Bitmap img;
     device->ReadPixels(img);
     return img;
   }

@@ -53,7 +53,7 @@ TEST_F(RendererGl, LitBoxIsShadedRedOverTheClearColour) {
   box->GetNode()->SetEulerAngles({30, 45, 0});
   box->GetNode()->SetLocalScale(glm::vec3(1.6f));
 
-  Image img = target_.Frame(renderer);
+  Bitmap img = target_.Frame(renderer);
   ASSERT_EQ(img.width, 96);
   glm::u8vec4 centre = img.At(48, 48);
   EXPECT_GT(centre.r, centre.g + 40);
@@ -87,7 +87,7 @@ TEST_F(RendererGl, CamerasDrawInDepthOrderIntoTheirViewports) {
   main->cullingMask = ~(1 << 8);
   inset->cullingMask = ~(1 << 8);
 
-  Image img = target_.Frame(renderer);
+  Bitmap img = target_.Frame(renderer);
   EXPECT_EQ(img.At(5, 90), glm::u8vec4(0, 0, 255, 255));   // bottom left: main
   EXPECT_EQ(img.At(90, 5), glm::u8vec4(0, 255, 0, 255));   // top right: inset
   EXPECT_EQ(img.At(48, 48), glm::u8vec4(255, 255, 255, 255));  // overlay's box
@@ -114,7 +114,7 @@ TEST_F(RendererGl, AlphaBlendedMeshesAndParticlesShowTheSceneBehind) {
   emitter->startColor = {1, 0, 0, 1};
   emitter->Emit(1);
 
-  Image img = target_.Frame(renderer);
+  Bitmap img = target_.Frame(renderer);
   glm::u8vec4 grey = img.At(20, 20);
   EXPECT_NEAR(grey.r, 128, 3);
   EXPECT_NEAR(grey.b, 128, 3);
@@ -129,8 +129,8 @@ TEST_F(RendererGl, ScreenshotRoundTripsThroughPng) {
   World world;
   Renderer renderer(*target_.device);
   AddCamera(world, {0, 0, -4})->backgroundColor = {1, 0.5f, 0, 1};
-  Image img = target_.Frame(renderer);
-  auto decoded = DecodeImage(EncodePng(img), "frame");
+  Bitmap img = target_.Frame(renderer);
+  auto decoded = DecodeBitmap(EncodePng(img), "frame");
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 96);
   EXPECT_EQ(decoded->pixels, img.pixels);

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop backend's command-line options (the ones the game's option parser
+// passes through as backend arguments).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/DesktopBackend.h"
+
+namespace app {
+
+// Reads --size WxH, --fullscreen, --safe-area l,t,r,b, --screenshot FILE and
+// --bench-frames N from `args` (flag and value as separate entries). The
+// screenshot is taken of frame `frames` when given (> 0), else of the first
+// frame. Returns an error text for a malformed value.
+std::optional<std::string> ParseDesktopOptions(const std::vector<std::string>& args, std::int64_t frames,
+                                               eng::DesktopOptions& out);
+
+}  // namespace app

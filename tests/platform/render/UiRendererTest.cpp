@@ -1,0 +1,124 @@
+// UI drawing: real pixels through OpenGL, and batching counted on the null device.
+#include <gtest/gtest.h>
+
+#include "platform/render/RenderTestScene.h"
+#include "platform/render/UiRenderer.h"
+
+namespace eng {
+namespace {
+
+using namespace test;
+
+bool IsBackground(glm::u8vec4 p) { return p == glm::u8vec4(0, 0, 0, 255); }
+
+// Pixels of an image-space box (y from the top) that differ from the background.
+int InkIn(const Bitmap& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += !IsBackground(img.At(x, y));
+  return n;
+}
+
+class UiGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallUiCameraResolver();
+    InstallUiSpriteInfoProvider();
+    if (!target_.Open(128, 128)) GTEST_SKIP() << "no OpenGL 3.3 context";
+    AddCamera(world_, {0, 0, -5})->backgroundColor = {0, 0, 0, 1};
+    canvas_ = AddOverlayCanvas(world_);
+  }
+  void TearDown() override { ResetAppFacts(); }
+  World world_;
+  GlTarget target_;
+  Node* canvas_ = nullptr;
+};
+
+TEST_F(UiGl, ImagesTextAndMasksDrawWhereTheirRectsAre) {
+  Renderer renderer(*target_.device);
+  UiRenderer ui(renderer);
+  // Screen centre is (64, 64); image coordinates count y from the top.
+  AddUiImage(canvas_, {-32, 32}, {40, 40}, "Sprites/Test/Green");
+  AddUiImage(canvas_, {32, 32}, {40, 40}, "", Color(1, 0, 0, 0.5f));
+  AddUiText(canvas_, {-32, -32}, {60, 40}, "Hi", 28);
+  Node* view = AddUiNode(canvas_, "viewport", {32, -32}, {40, 40});
+  view->AddComponent<RectMask>();
+  AddUiImage(view, {10, 0}, {40, 20}, "", Color(1, 0, 1, 1));  // half of it sticks out to the right
+
+  Bitmap img = target_.Frame(renderer);
+  EXPECT_EQ(img.At(32, 32), glm::u8vec4(0, 255, 0, 255));
+  glm::u8vec4 red = img.At(96, 32);
+  EXPECT_NEAR(red.r, 128, 2);
+  EXPECT_EQ(red.g, 0);
+  EXPECT_GT(InkIn(img, 2, 66, 62, 126), 40);
+  EXPECT_EQ(img.At(100, 96), glm::u8vec4(255, 0, 255, 255));  // inside the mask
+  EXPECT_EQ(InkIn(img, 117, 86, 128, 106), 0);                 // outside it: clipped
+  EXPECT_EQ(ui.GraphicsDrawn(), 4);
+}
+
+TEST_F(UiGl, FilledAndSlicedImagesCoverTheirParts) {
+  Renderer renderer(*target_.device);
+  UiRenderer ui(renderer);
+  Image* pie = AddUiImage(canvas_, {0, 0}, {100, 100}, "");
+  pie->type = ImageType::Filled;
+  pie->fillMethod = FillMethod::Radial360;
+  pie->fillOrigin = 2;  // from the top
+  pie->fillClockwise = true;
+  pie->SetFillAmount(0.25f);
+  Bitmap img = target_.Frame(renderer);
+  EXPECT_EQ(img.At(84, 44), glm::u8vec4(255));    // upper right quarter
+  EXPECT_TRUE(IsBackground(img.At(44, 44)));      // upper left
+  EXPECT_TRUE(IsBackground(img.At(84, 84)));      // lower right
+
+  pie->fillMethod = FillMethod::Horizontal;
+  pie->fillOrigin = 1;  // from the right
+  pie->SetFillAmount(0.3f);
+  img = target_.Frame(renderer);
+  EXPECT_EQ(img.At(110, 64), glm::u8vec4(255));
+  EXPECT_TRUE(IsBackground(img.At(70, 64)));
+
+  // A sliced button keeps its rounded corners at any size: the corner pixel stays
+  // clear while the middle is filled.
+  pie->GetNode()->SetActive(false);
+  Image* button = AddUiImage(canvas_, {0, 0}, {120, 40}, "Sprites/UI/Button");
+  button->type = ImageType::Sliced;
+  img = target_.Frame(renderer);
+  EXPECT_TRUE(IsBackground(img.At(4, 44)));
+  EXPECT_FALSE(IsBackground(img.At(64, 64)));
+  EXPECT_FALSE(IsBackground(img.At(10, 64)));
+}
+
+TEST(UiBatching, FourHundredElementsDrawInAFewCalls) {
+  InstallUiSpriteInfoProvider();
+  World world;
+  App().screenWidth = 720;
+  App().screenHeight = 1280;
+  auto device = CreateNullGraphicsDevice();
+  {
+    Renderer renderer(*device);
+    UiRenderer ui(renderer);
+    Node* canvas = AddOverlayCanvas(world);
+    const char* sprites[] = {"Sprites/UI/Button", "Sprites/UI/Panel", "Sprites/UI/Star", ""};
+    for (int i = 0; i < 200; ++i) {
+      glm::vec2 at(-300 + (i % 10) * 60, -600 + (i / 10) * 60);
+      AddUiImage(canvas, at, {50, 50}, sprites[i % 4])->type = i % 3 == 0 ? ImageType::Sliced : ImageType::Simple;
+      AddUiText(canvas, at, {50, 50}, std::to_string(i), 18);
+    }
+    renderer.Render();
+    EXPECT_EQ(ui.GraphicsDrawn(), 400);
+    EXPECT_LE(renderer.LastFrame().drawCalls, 20);
+    EXPECT_GE(renderer.LastFrame().drawCalls, 1);
+    // A mask splits the batch only around the clipped children.
+    Node* view = AddUiNode(canvas, "view", {0, 0}, {200, 200});
+    view->AddComponent<RectMask>();
+    for (int i = 0; i < 20; ++i) AddUiImage(view, {i * 5.0f, 0}, {10, 10}, "");
+    AddUiImage(canvas, {0, 300}, {10, 10}, "");
+    renderer.Render();
+    EXPECT_LE(renderer.LastFrame().drawCalls, 4);
+  }
+  EXPECT_EQ(device->Stats().liveTextures, 0);
+  ResetAppFacts();
+}
+
+}  // namespace
+}  // namespace eng
