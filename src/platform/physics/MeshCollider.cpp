@@ -120,6 +120,7 @@ bool MeshCollider::BuildShape(const glm::vec3& scale, BuiltShape& out) const {
     out.innerRadius = std::min({half.x, half.y, half.z});
     // Hulls grow by their margin: keep it small against the hull's size.
     hull->setMargin(std::min(0.005f, 0.25f * out.innerRadius));
+    hull->initializePolyhedralFeatures();  // several contact points per face, see BoxCollider
     out.shape = std::move(hull);
     out.offset = centroid;
     out.volume = 8.0f * half.x * half.y * half.z;

@@ -262,10 +262,14 @@ struct PhysicsWorld::Impl {
     dynamics.getSolverInfo().m_numIterations = std::max(1, o.settings_.solverIterations);
     // Static objects get their bounds updated when they move (Place), not every step.
     dynamics.setForceUpdateAllAabbs(false);
+    // With face data on boxes and hulls (see BoxCollider), separating-axis tests
+    // give several contact points per pair, also against mesh triangles, so
+    // resting bodies neither drift nor tip.
+    dynamics.getDispatchInfo().m_enableSatConvex = true;
   }
   ~Impl() {
     for (Record* r : live) {
-      if (Rigidbody* rb = r->rigidbody.Get(); rb && r->kind != Kind::Follower) BodyAccess::SetRecord(*rb, 0, 0);
+      ReleaseBody(*r);
       dynamics.removeRigidBody(r->object.get());
     }
   }
@@ -308,6 +312,17 @@ struct PhysicsWorld::Impl {
     return r;
   }
 
+  // The Rigidbody keeps the state of its body for when it enters again.
+  static void ReleaseBody(Record& r) {
+    Rigidbody* rb = r.rigidbody.Get();
+    if (!rb || r.kind == Kind::Follower) return;
+    if (r.kind == Kind::Dynamic) {
+      BodyAccess::Velocity(*rb) = ToGlm(r.object->getLinearVelocity());
+      BodyAccess::AngularVelocity(*rb) = ToGlm(r.object->getAngularVelocity());
+    }
+    BodyAccess::SetRecord(*rb, 0, 0);
+  }
+
   void FreeRecord(Record& r) {
     if (r.pairCount > 0) {
       for (auto it = pairs.begin(); it != pairs.end();) {
@@ -319,13 +334,7 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if (Rigidbody* rb = r.rigidbody.Get(); rb && r.kind != Kind::Follower) {
-      if (r.kind == Kind::Dynamic) {
-        BodyAccess::Velocity(*rb) = ToGlm(r.object->getLinearVelocity());
-        BodyAccess::AngularVelocity(*rb) = ToGlm(r.object->getAngularVelocity());
-      }
-      BodyAccess::SetRecord(*rb, 0, 0);
-    }
+    ReleaseBody(r);
     dynamics.removeRigidBody(r.object.get());
     Record* last = live.back();
     live[r.liveIndex] = last;
