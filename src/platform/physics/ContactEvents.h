@@ -18,7 +18,8 @@
 // handles, so a handler may destroy nodes, add or remove colliders and bodies, or
 // change tags and layers. A node whose destruction was requested, or that is
 // inactive, receives nothing more; a component destroyed or disabled before its
-// turn is skipped. When a collider is disabled or destroyed its pairs end without
+// turn is skipped; an event whose other side no longer exists (destroyed at once)
+// is not delivered further. When a collider is disabled or destroyed its pairs end without
 // exit events.
 //
 // Implement the interfaces on a component:

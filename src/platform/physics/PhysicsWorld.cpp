@@ -763,6 +763,7 @@ struct PhysicsWorld::Impl {
       }
     for (const auto& t : targets) {
       if (!StillReceives(self.node, t)) continue;
+      if (!other.node) return;  // destroyed at once by an earlier handler
       auto* h = dynamic_cast<CollisionHandler*>(t.Get());
       switch (e.phase) {
         case Phase::Enter: h->OnCollisionEnter(c); break;

@@ -19,11 +19,14 @@ namespace eng::testing {
 
 enum class Body { Static, Dynamic, Kinematic };
 
-// Records every contact event it receives as "enter:<other node>" etc., and runs
+// Records every contact event it receives as "enter:<other node>" etc. (and as
+// "<label>/enter:<other>" in `journal`, which outlives the recorder), and runs
 // optional hooks.
 class Recorder : public Component, public CollisionHandler, public TriggerHandler {
  public:
   std::vector<std::string> log;
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
   std::vector<Collision> collisions;  // enter and stay, in order
   std::function<void(Recorder&, const Collision&)> onCollisionEnter;
   std::function<void(Recorder&, Collider&)> onTriggerEnter;
@@ -53,6 +56,7 @@ class Recorder : public Component, public CollisionHandler, public TriggerHandle
  private:
   void Add(const char* what, const Handle<Node>& other) {
     log.push_back(std::string(what) + ":" + (other ? other->GetName() : std::string("?")));
+    if (journal) journal->push_back(label + "/" + log.back());
   }
 };
 
