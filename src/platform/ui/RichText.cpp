@@ -17,9 +17,9 @@ std::string_view Unquote(std::string_view v) {
 
 }  // namespace
 
-StyledText ParseRichText(std::u32string_view input, const Color& baseColor, bool richText) {
+StyledText ParseRichText(std::u32string_view input, bool richText) {
   StyledText out;
-  out.styles.push_back(TextStyle{baseColor});
+  out.styles.push_back(TextStyle{});
   out.text.reserve(input.size());
   out.styleOfChar.reserve(input.size());
   std::vector<Color> colors;
@@ -28,10 +28,10 @@ StyledText ParseRichText(std::u32string_view input, const Color& baseColor, bool
   std::uint16_t current = 0;
 
   auto restyle = [&] {
-    TextStyle s{colors.empty() ? baseColor : colors.back(), bold > 0, italic > 0};
+    TextStyle s{colors.empty() ? Color::White() : colors.back(), !colors.empty(), bold > 0, italic > 0};
     for (std::size_t i = 0; i < out.styles.size(); ++i) {
       const TextStyle& o = out.styles[i];
-      if (SameColor(o.color, s.color) && o.bold == s.bold && o.italic == s.italic) {
+      if (o.color == s.color && o.hasColor == s.hasColor && o.bold == s.bold && o.italic == s.italic) {
         current = static_cast<std::uint16_t>(i);
         return;
       }

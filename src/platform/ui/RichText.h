@@ -12,7 +12,8 @@
 namespace eng {
 
 struct TextStyle {
-  Color color;
+  Color color = Color::White();
+  bool hasColor = false;  // set by a colour tag; otherwise the label's colour applies
   bool bold = false;
   bool italic = false;
 };
@@ -25,6 +26,6 @@ struct StyledText {
 };
 
 // With `richText` false the input is taken literally in the base style.
-StyledText ParseRichText(std::u32string_view input, const Color& baseColor, bool richText = true);
+StyledText ParseRichText(std::u32string_view input, bool richText = true);
 
 }  // namespace eng

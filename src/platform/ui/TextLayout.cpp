@@ -166,14 +166,13 @@ float TextBlockHeight(const FontMetrics& m, float size, float lineSpacing, int l
   return lh + static_cast<float>(lines - 1) * lh * lineSpacing;
 }
 
-std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId font, const Color& color,
-                                                bool richText) {
+std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId font, bool richText) {
   auto out = std::make_shared<PreparedText>();
   FontLibrary& lib = FontLibrary::Instance();
   if (font == kNoFont) font = lib.DefaultFont();
   out->font = font;
   out->metrics = lib.Metrics(font);
-  out->styled = ParseRichText(DecodeUtf8(utf8), color, richText);
+  out->styled = ParseRichText(DecodeUtf8(utf8), richText);
   const std::u32string& text = out->styled.text;
   std::uint32_t n = static_cast<std::uint32_t>(text.size());
   out->glyphs.reserve(n);
@@ -294,7 +293,7 @@ TextLayoutResult LayoutText(const PreparedText& t, float fontSize, const Rect& r
         std::uint16_t style = t.styled.styleOfChar[g.charIndex];
         if (!run || run->font != g.font || runStyle != style) {
           const TextStyle& st = t.styled.styles[style];
-          r.runs.push_back(GlyphRun{g.font, lib.FilePath(g.font), size, st.color, st.bold, st.italic, {}});
+          r.runs.push_back(GlyphRun{g.font, lib.FilePath(g.font), size, st.color, st.hasColor, st.bold, st.italic, {}});
           run = &r.runs.back();
           runStyle = style;
         }

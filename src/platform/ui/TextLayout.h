@@ -87,7 +87,8 @@ struct GlyphRun {
   FontId font = kNoFont;
   std::string fontFile;
   float fontSize = 0.0f;  // units per em
-  Color color;
+  Color color = Color::White();
+  bool hasColor = false;  // from a colour tag; otherwise the label's colour
   bool bold = false;
   bool italic = false;
   std::vector<PlacedGlyph> glyphs;
@@ -109,8 +110,7 @@ struct TextLayoutResult {
   bool truncated = false;       // lines were dropped to fit the height
 };
 
-std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId font, const Color& color,
-                                                bool richText);
+std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId font, bool richText);
 
 TextLayoutResult LayoutText(const PreparedText& text, float fontSize, const Rect& rect,
                             const TextLayoutSettings& settings);

@@ -45,13 +45,13 @@ std::optional<Color> ParseUiColor(std::string_view text) {
       for (std::size_t i = 0; i < n / 2; ++i)
         ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
     }
-    return MakeColor(ch[0], ch[1], ch[2], ch[3]);
+    return Color(ch[0], ch[1], ch[2], ch[3]);
   }
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (const auto& nc : kNamed) {
     if (lower == nc.name)
-      return MakeColor(static_cast<float>((nc.rgb >> 16) & 0xFF) / 255.0f,
+      return Color(static_cast<float>((nc.rgb >> 16) & 0xFF) / 255.0f,
                        static_cast<float>((nc.rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(nc.rgb & 0xFF) / 255.0f);
   }
   return std::nullopt;

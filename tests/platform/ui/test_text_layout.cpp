@@ -6,8 +6,6 @@
 namespace eng {
 namespace {
 
-const Color kWhite = MakeColor(1, 1, 1, 1);
-
 TEST(UiColorTest, ParsesHexFormsAndNames) {
   struct Case {
     const char* text;
@@ -51,19 +49,20 @@ TEST(RichTextTest, StripsWellFormedTagsAndKeepsTheRest) {
       {"<size=20>big</size>", "<size=20>big</size>"},  // unknown tags stay
       {"<color=red>unclosed", "unclosed"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Plain(ParseRichText(DecodeUtf8(c.input), kWhite)), c.plain) << c.input;
-  EXPECT_EQ(Plain(ParseRichText(DecodeUtf8("<b>x</b>"), kWhite, false)), "<b>x</b>");
+  for (const Case& c : cases) EXPECT_EQ(Plain(ParseRichText(DecodeUtf8(c.input))), c.plain) << c.input;
+  EXPECT_EQ(Plain(ParseRichText(DecodeUtf8("<b>x</b>"), false)), "<b>x</b>");
 }
 
 TEST(RichTextTest, NestedColoursApplyPerCharacter) {
-  StyledText s = ParseRichText(DecodeUtf8("a<color=#FF0000>b<color=#0000FF>c</color>d</color>e"), kWhite);
+  StyledText s = ParseRichText(DecodeUtf8("a<color=#FF0000>b<color=#0000FF>c</color>d</color>e"));
   ASSERT_EQ(Plain(s), "abcde");
   auto colorAt = [&](int i) { return s.styles[s.styleOfChar[i]].color; };
-  EXPECT_TRUE(SameColor(colorAt(0), kWhite));
-  EXPECT_TRUE(SameColor(colorAt(1), MakeColor(1, 0, 0)));
-  EXPECT_TRUE(SameColor(colorAt(2), MakeColor(0, 0, 1)));
-  EXPECT_TRUE(SameColor(colorAt(3), MakeColor(1, 0, 0)));
-  EXPECT_TRUE(SameColor(colorAt(4), kWhite));
+  EXPECT_FALSE(s.styles[s.styleOfChar[0]].hasColor);
+  EXPECT_TRUE(s.styles[s.styleOfChar[1]].hasColor);
+  EXPECT_TRUE((colorAt(1) == Color(1, 0, 0)));
+  EXPECT_TRUE((colorAt(2) == Color(0, 0, 1)));
+  EXPECT_TRUE((colorAt(3) == Color(1, 0, 0)));
+  EXPECT_FALSE(s.styles[s.styleOfChar[4]].hasColor);
 }
 
 TEST(Utf8Test, MalformedInputBecomesReplacementCharacters) {
@@ -81,7 +80,7 @@ class TextLayoutTest : public ::testing::Test {
   FontId thai = lib.Resolve("Fonts/Global/G_ThaiFont");
 
   std::shared_ptr<const PreparedText> Prep(const char* s, FontId f = kNoFont, bool rich = true) {
-    return PrepareText(s, f == kNoFont ? latin : f, kWhite, rich);
+    return PrepareText(s, f == kNoFont ? latin : f, rich);
   }
 };
 
@@ -118,9 +117,10 @@ TEST_F(TextLayoutTest, ColourRunsFollowTags) {
   TextLayoutResult r = LayoutText(*p, 20, Rect{0, 0, 400, 100}, {});
   // "A " white, "B" red, " " white, "C" translucent green.
   ASSERT_EQ(r.runs.size(), 4u);
-  EXPECT_TRUE(SameColor(r.runs[0].color, kWhite));
-  EXPECT_TRUE(SameColor(r.runs[1].color, MakeColor(1, 0, 0)));
-  EXPECT_TRUE(SameColor(r.runs[3].color, MakeColor(0, 1, 0, 128 / 255.0f)));
+  EXPECT_FALSE(r.runs[0].hasColor);
+  EXPECT_TRUE(r.runs[1].hasColor);
+  EXPECT_TRUE((r.runs[1].color == Color(1, 0, 0)));
+  EXPECT_TRUE((r.runs[3].color == Color(0, 1, 0, 128 / 255.0f)));
   EXPECT_EQ(r.runs[3].glyphs.size(), 1u);
   EXPECT_EQ(r.runs[1].fontFile, lib.FilePath(latin));
   EXPECT_FLOAT_EQ(r.runs[0].fontSize, 20);
