@@ -99,11 +99,11 @@ void EventSystem::ProcessPointer(const PointerFrame& frame) {
   data_.currentGraphic = hits_.empty() ? nullptr : hits_.front().graphic;
   if (!hits_.empty()) data_.worldPosition = hits_.front().worldPosition;
 
+  Hover(hit.Get());
   if (frame.down) {
     if (pressed_) Release(hit.Get());  // the release of the previous press was missed
     Press(hit.Get());
   }
-  Hover(hit.Get());
   if (pressed_) Drag();
   if (frame.up && pressed_) {
     if (frame.delta == glm::vec2(0.0f)) data_.delta = previousDelta_;

@@ -9,11 +9,11 @@
 // changes. Tests may instead call ProcessPointer with a pointer state of their own.
 //
 // Events (see PointerEvents.h for how handlers are found):
+//   move   exit / enter along the hovered chain (the pointer hovers while
+//          released too, as a mouse does); before the press of the same frame
 //   down   to the hit node's nearest pointer-down handler; the press then belongs
 //          to it (or, without one, to the nearest click handler); the nearest
 //          drag handler gets InitializePotentialDrag
-//   move   exit / enter along the hovered chain (the pointer hovers while
-//          released too, as a mouse does)
 //   drag   once the pointer has moved `dragThreshold` pixels from the press: begin
 //          drag, then drag on every movement, to the drag handler; a press owned
 //          by another node gets pointer up and loses its click
