@@ -59,7 +59,7 @@ Rect Image::GetDrawingRect() {
 void Image::VisitFields(FieldVisitor& v) {
   Graphic::VisitFields(v);
   v.Field("sprite", sprite_);
-  v.Field("type", type);
+  v.Field("imageType", type);  // "type" names the component itself in files
   v.Field("fillMethod", fillMethod);
   v.Field("fillOrigin", fillOrigin);
   v.Field("fillClockwise", fillClockwise);

@@ -3,7 +3,9 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -27,6 +29,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<Scrollbar>("Scrollbar");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<Dropdown>("Dropdown");
+  ComponentRegistry::Register<InputField>("InputField");
 }
 
 }  // namespace eng
