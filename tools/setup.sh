@@ -10,7 +10,7 @@ PACKAGES=(
   libbullet-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-thai-tlwg libthai-dev
   libstb-dev nlohmann-json3-dev libmsgpack-cxx-dev libssl-dev libpcre2-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool python3
 )
 
 missing=()
