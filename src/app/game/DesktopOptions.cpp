@@ -1,7 +1,12 @@
 #include "app/game/DesktopOptions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+
+#include "app/game/Options.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/World.h"
 
 namespace app {
 namespace {
@@ -56,6 +61,39 @@ std::optional<std::string> ParseDesktopOptions(const std::vector<std::string>& a
     }
   }
   return std::nullopt;
+}
+
+int RunWithBackend(eng::World& world, const Options& options, const std::string& scene) {
+  eng::DesktopOptions desktop;
+  if (auto error = ParseDesktopOptions(options.backendArgs, options.frames, desktop)) {
+    std::fprintf(stderr, "longshot: %s\n", error->c_str());
+    return 2;
+  }
+  eng::RegisterBackendComponents();
+  if (options.headless) {
+    // Headless keeps the screen facts it has unless a size was asked for.
+    bool sized = false;
+    for (const std::string& a : options.backendArgs) sized = sized || a == "--size";
+    if (sized) {
+      eng::App().screenWidth = desktop.width;
+      eng::App().screenHeight = desktop.height;
+    }
+  }
+  std::unique_ptr<eng::DesktopBackend> backend =
+      options.headless ? eng::DesktopBackend::CreateHeadless(world, desktop) : eng::DesktopBackend::Create(world, desktop);
+  if (!backend) {
+    std::fprintf(stderr, "longshot: cannot open a window with an OpenGL 3.3 context\n");
+    return 1;
+  }
+  if (!world.LoadScene(scene)) {
+    std::fprintf(stderr, "longshot: cannot open the scene '%s'\n", scene.c_str());
+    return 1;
+  }
+  std::int64_t frames = options.frames;
+  if (desktop.benchFrames > 0) frames = desktop.benchFrames + 1;
+  eng::MainLoop loop(world, {frames, options.fps});
+  if (!backend->IsHeadless()) loop.SetPresenter(backend.get());
+  return loop.Run();
 }
 
 }  // namespace app

@@ -8,6 +8,10 @@
 
 #include "platform/render/DesktopBackend.h"
 
+namespace eng {
+class World;
+}
+
 namespace app {
 
 // Reads --size WxH, --fullscreen, --safe-area l,t,r,b, --screenshot FILE and
@@ -16,5 +20,14 @@ namespace app {
 // frame. Returns an error text for a malformed value.
 std::optional<std::string> ParseDesktopOptions(const std::vector<std::string>& args, std::int64_t frames,
                                                eng::DesktopOptions& out);
+
+struct Options;
+
+// Runs the world's main loop with the desktop backend (or, with --headless, its
+// headless variant: virtual clock, null graphics device, no sound): parses the
+// backend arguments, registers the backend's components, opens `scene`, and
+// returns the exit code (2 for bad backend arguments, 1 when no window can be
+// opened or the scene is missing).
+int RunWithBackend(eng::World& world, const Options& options, const std::string& scene);
 
 }  // namespace app

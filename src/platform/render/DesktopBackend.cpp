@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -18,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/EventSystem.h"
 
 namespace eng {
 
@@ -51,8 +55,31 @@ Key MapKey(SDL_Keycode k) {
   }
 }
 
-// Whether keyboard editing goes to a focused text field (wired to the UI's event system).
-bool TextFieldHasFocus() { return false; }
+// Backspace edits the focused text field instead of going back.
+bool TextFieldHasFocus() {
+  EventSystem* events = EventSystem::Current();
+  return events && events->IsEditingText();
+}
+
+// Milliseconds since this process started (10 ms steps), from /proc; -1 unknown.
+double ProcessAgeMs() {
+  std::FILE* stat = std::fopen("/proc/self/stat", "r");
+  std::FILE* up = std::fopen("/proc/uptime", "r");
+  double result = -1;
+  char buf[1024] = {};
+  double uptime = 0;
+  if (stat && up && std::fgets(buf, sizeof buf, stat) && std::fscanf(up, "%lf", &uptime) == 1) {
+    // Field 22 (start time in clock ticks since boot) follows the ')' closing the name.
+    const char* p = std::strrchr(buf, ')');
+    unsigned long long start = 0;
+    for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
+    if (p && std::sscanf(p + 1, "%llu", &start) == 1)
+      result = (uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
+  }
+  if (stat) std::fclose(stat);
+  if (up) std::fclose(up);
+  return result;
+}
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -89,7 +116,13 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(World& world, const Deskt
   if (!b->device_) return nullptr;
   b->renderer_ = std::make_unique<Renderer>(*b->device_);
   b->ui_ = std::make_unique<UiRenderer>(*b->renderer_);
-  if (options.audio) b->audio_ = AudioDevice::Open();
+  if (options.ownEventSystem && !EventSystem::Current()) {
+    b->events_ = std::make_unique<EventSystem>();
+    world.AddSystem(b->events_.get());
+  }
+  // Probing for a sound card can take a fifth of a second; the device opens
+  // right after the first frame is shown instead, so the window appears at once.
+  b->audioPending_ = options.audio;
   // Benchmarks measure how fast frames can go, not the pacing.
   if (options.benchFrames > 0) Time::Instance().SetTargetFrameRate(-1);
   App().headless = false;
@@ -112,6 +145,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::CreateHeadless(World& world, con
 
 DesktopBackend::~DesktopBackend() {
   if (options_.benchFrames > 0 && !benchPrinted_) PrintBenchFigures();
+  if (events_) world_.RemoveSystem(events_.get());
+  events_.reset();
   ui_.reset();
   if (renderer_) {
     world_.RemoveSystem(renderer_.get());
@@ -250,14 +285,22 @@ void DesktopBackend::Present() {
     if (screenshotWritten_) std::printf("screenshot: frame %d written to %s\n", presented_, options_.screenshotFile.c_str());
     if (MainLoop* loop = MainLoop::Current()) loop->RequestQuit(screenshotWritten_ ? 0 : 1);
   }
+  // A software rasteriser queues frames; benchmarks time finished ones.
+  if (options_.benchFrames > 0) device_->Finish();
   if (window_) window_->Swap();
-  if (audio_) audio_->CollectGarbage();
   auto now = std::chrono::steady_clock::now();
   double ms = std::chrono::duration<double, std::milli>(now - lastPresent_).count();
-  if (presented_ == 1)
+  if (presented_ == 1) {
     firstFrameMs_ = ms;
-  else
+    firstFrameProcessMs_ = ProcessAgeMs();
+  } else
     frameMs_.push_back(ms);
+  if (audioPending_) {
+    audioPending_ = false;
+    audio_ = AudioDevice::Open();
+    now = std::chrono::steady_clock::now();  // the next frame's time starts after the probe
+  }
+  if (audio_) audio_->CollectGarbage();
   lastPresent_ = now;
   if (options_.benchFrames > 0 && presented_ == options_.benchFrames + 1 && !benchPrinted_) {
     PrintBenchFigures();
@@ -284,9 +327,10 @@ DesktopBackend::FrameTimes DesktopBackend::Timing() const {
 void DesktopBackend::PrintBenchFigures() const {
   FrameTimes t = Timing();
   std::printf("bench: %s, %dx%d, %d frames after the first: mean %.2f ms (%.1f fps), p50 %.2f ms, p95 %.2f ms, max %.2f ms; "
-              "first frame %.1f ms after the backend started; last frame %d draw calls\n",
+              "first frame %.1f ms after the backend started, %.0f ms after the process started; "
+              "last frame %d draw calls\n",
               device_->Name(), App().screenWidth, App().screenHeight, t.frames, t.meanMs,
-              t.meanMs > 0 ? 1000.0 / t.meanMs : 0.0, t.p50Ms, t.p95Ms, t.maxMs, t.firstFrameMs,
+              t.meanMs > 0 ? 1000.0 / t.meanMs : 0.0, t.p50Ms, t.p95Ms, t.maxMs, t.firstFrameMs, firstFrameProcessMs_,
               renderer_->LastFrame().drawCalls);
   std::fflush(stdout);
   const_cast<DesktopBackend*>(this)->benchPrinted_ = true;

@@ -27,6 +27,7 @@ class World;
 class Window;
 class AudioDevice;
 class UiRenderer;
+class EventSystem;
 
 struct DesktopOptions {
   int width = 540;
@@ -41,6 +42,8 @@ struct DesktopOptions {
   std::string screenshotFile;   // written after frame `screenshotFrame` is drawn
   int screenshotFrame = 1;      // 1 = the first frame
   int benchFrames = 0;          // > 0: print frame-time figures after this many frames
+  // Adds a UI event system to the world when there is none yet (desktop only).
+  bool ownEventSystem = true;
 };
 
 // Registers the components of the render, audio and particle modules.
@@ -66,6 +69,7 @@ class DesktopBackend final : public Presenter {
   UiRenderer& GetUiRenderer() { return *ui_; }
   GraphicsDevice& Device() { return *device_; }
   Window* GetWindow() { return window_.get(); }
+  // Null until the first frame has been presented (and headless).
   AudioDevice* Audio() { return audio_.get(); }
   int PresentedFrames() const { return presented_; }
   // True after the screenshot was written; false while pending or when it failed.
@@ -92,16 +96,19 @@ class DesktopBackend final : public Presenter {
   std::unique_ptr<GraphicsDevice> device_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<EventSystem> events_;
   std::unique_ptr<AudioDevice> audio_;
   int presented_ = 0;
   bool screenshotWritten_ = false;
   bool benchPrinted_ = false;
+  bool audioPending_ = false;
   bool pointerHeldByMouse_ = false;
   long long primaryFinger_ = -1;
   bool fingerActive_ = false;
   std::chrono::steady_clock::time_point created_;
   std::chrono::steady_clock::time_point lastPresent_;
   double firstFrameMs_ = 0;
+  double firstFrameProcessMs_ = -1;
   std::vector<double> frameMs_;
 };
 

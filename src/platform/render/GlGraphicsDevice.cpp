@@ -32,10 +32,10 @@ GLuint CompileStage(GLenum type, const std::string& source, std::string& error) 
   return shader;
 }
 
-GLuint LinkProgram(ShaderProgramKind kind, ShaderDialect dialect, std::string& error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderSource(kind, ShaderStage::Vertex, dialect), error);
+GLuint LinkProgram(ShaderProgramKind kind, ShaderDialect dialect, unsigned features, std::string& error) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderSource(kind, ShaderStage::Vertex, dialect, features), error);
   if (!vs) return 0;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ShaderSource(kind, ShaderStage::Fragment, dialect), error);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ShaderSource(kind, ShaderStage::Fragment, dialect, features), error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -81,20 +81,14 @@ void ApplyBlend(BlendMode mode) {
 class GlGraphicsDevice final : public GraphicsDevice {
  public:
   bool Init() {
-    ShaderDialect dialect = CurrentDialect();
+    dialect_ = CurrentDialect();
     std::string error;
-    meshProgram_ = LinkProgram(ShaderProgramKind::Mesh, dialect, error);
-    if (meshProgram_) triProgram_ = LinkProgram(ShaderProgramKind::Triangles, dialect, error);
-    if (!meshProgram_ || !triProgram_) {
-      LogError("graphics device: the renderer's shaders do not build: " + error);
+    triProgram_ = LinkProgram(ShaderProgramKind::Triangles, dialect_, 0, error);
+    // The lit untextured variant is what most meshes use; the others build on first use.
+    if (!triProgram_ || !MeshProgram(kShaderLit)) {
+      if (!error.empty()) LogError("graphics device: the renderer's shaders do not build: " + error);
       return false;
     }
-    uMeshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProjection");
-    uMeshTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
-    uMeshLit_ = glGetUniformLocation(meshProgram_, "uLit");
-    uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDirection");
-    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(meshProgram_, "uAmbientColor");
     uTriTransform_ = glGetUniformLocation(triProgram_, "uTransform");
     uTriTexture_ = glGetUniformLocation(triProgram_, "uTexture");
 
@@ -135,7 +129,8 @@ class GlGraphicsDevice final : public GraphicsDevice {
     if (triVao_) glDeleteVertexArrays(1, &triVao_);
     GLuint buffers[3] = {instanceBuffer_, triVbo_, triIbo_};
     glDeleteBuffers(3, buffers);
-    if (meshProgram_) glDeleteProgram(meshProgram_);
+    for (const MeshProgramSlot& m : meshPrograms_)
+      if (m.program) glDeleteProgram(m.program);
     if (triProgram_) glDeleteProgram(triProgram_);
   }
 
@@ -275,14 +270,16 @@ class GlGraphicsDevice final : public GraphicsDevice {
     auto it = meshes_.find(mesh.id);
     if (it == meshes_.end() || count == 0) return;
     const GlMesh& m = it->second;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(uMeshViewProj_, 1, GL_FALSE, &p.viewProjection[0][0]);
-    glUniform1i(uMeshTexture_, 0);
-    glUniform1i(uMeshLit_, p.lit ? 1 : 0);
-    glUniform3fv(uLightDir_, 1, &p.lightDirection[0]);
-    glUniform3fv(uLightColor_, 1, &p.lightColor[0]);
-    glUniform3fv(uAmbient_, 1, &p.ambientColor[0]);
-    BindTexture(p.texture);
+    unsigned features = (p.lit ? kShaderLit : 0u) | (p.texture ? kShaderTextured : 0u);
+    const MeshProgramSlot* prog = MeshProgram(features);
+    if (!prog) return;
+    glUseProgram(prog->program);
+    glUniformMatrix4fv(prog->viewProjection, 1, GL_FALSE, &p.viewProjection[0][0]);
+    glUniform1i(prog->texture, 0);
+    glUniform3fv(prog->lightDirection, 1, &p.lightDirection[0]);
+    glUniform3fv(prog->lightColor, 1, &p.lightColor[0]);
+    glUniform3fv(prog->ambient, 1, &p.ambientColor[0]);
+    if (p.texture) BindTexture(p.texture);
     ApplyBlend(p.blend);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -327,6 +324,8 @@ class GlGraphicsDevice final : public GraphicsDevice {
     stats_.triangles += static_cast<int>(indexCount / 3);
   }
 
+  void Finish() override { glFinish(); }
+
   bool ReadPixels(Bitmap& out) override {
     if (fbWidth_ <= 0 || fbHeight_ <= 0) return false;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(fbWidth_) * static_cast<std::size_t>(fbHeight_) * 4);
@@ -338,6 +337,31 @@ class GlGraphicsDevice final : public GraphicsDevice {
   }
 
  private:
+  struct MeshProgramSlot {
+    GLuint program = 0;
+    bool failed = false;
+    GLint viewProjection = -1, texture = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+  };
+
+  const MeshProgramSlot* MeshProgram(unsigned features) {
+    MeshProgramSlot& slot = meshPrograms_[features % kShaderVariants];
+    if (slot.program) return &slot;
+    if (slot.failed) return nullptr;
+    std::string error;
+    slot.program = LinkProgram(ShaderProgramKind::Mesh, dialect_, features, error);
+    if (!slot.program) {
+      slot.failed = true;
+      LogError("graphics device: the mesh shader (features " + std::to_string(features) + ") does not build: " + error);
+      return nullptr;
+    }
+    slot.viewProjection = glGetUniformLocation(slot.program, "uViewProjection");
+    slot.texture = glGetUniformLocation(slot.program, "uTexture");
+    slot.lightDirection = glGetUniformLocation(slot.program, "uLightDirection");
+    slot.lightColor = glGetUniformLocation(slot.program, "uLightColor");
+    slot.ambient = glGetUniformLocation(slot.program, "uAmbientColor");
+    return &slot;
+  }
+
   struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -366,13 +390,12 @@ class GlGraphicsDevice final : public GraphicsDevice {
     t.format = format == TextureFormat::Rgba8 ? GL_RGBA : GL_RED;
     t.bytesPerPixel = format == TextureFormat::Rgba8 ? 4 : 1;
     GLenum internal = format == TextureFormat::Rgba8 ? GL_RGBA8 : GL_R8;
-    std::vector<std::uint8_t> data = pixels ? FlipRows(pixels, width, height, t.bytesPerPixel)
-                                            : std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
-                                                                        static_cast<std::size_t>(height) *
-                                                                        static_cast<std::size_t>(t.bytesPerPixel));
+    std::vector<std::uint8_t> data;
+    if (pixels) data = FlipRows(pixels, width, height, t.bytesPerPixel);
     glGenTextures(1, &t.name);
     glBindTexture(GL_TEXTURE_2D, t.name);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, t.format, GL_UNSIGNED_BYTE, data.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, t.format, GL_UNSIGNED_BYTE,
+                 pixels ? data.data() : nullptr);
     GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -412,8 +435,9 @@ class GlGraphicsDevice final : public GraphicsDevice {
     glDeleteBuffers(2, buffers);
   }
 
-  GLuint meshProgram_ = 0, triProgram_ = 0;
-  GLint uMeshViewProj_ = -1, uMeshTexture_ = -1, uMeshLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+  ShaderDialect dialect_ = ShaderDialect::Gl33Core;
+  MeshProgramSlot meshPrograms_[kShaderVariants];
+  GLuint triProgram_ = 0;
   GLint uTriTransform_ = -1, uTriTexture_ = -1;
   GLuint instanceBuffer_ = 0, triVao_ = 0, triVbo_ = 0, triIbo_ = 0;
   std::uint32_t next_ = 1;
@@ -433,8 +457,8 @@ std::unique_ptr<GraphicsDevice> CreateGlGraphicsDevice() {
   return device;
 }
 
-bool CompileShaderProgram(ShaderProgramKind program, ShaderDialect dialect, std::string& error) {
-  GLuint p = LinkProgram(program, dialect, error);
+bool CompileShaderProgram(ShaderProgramKind program, ShaderDialect dialect, unsigned features, std::string& error) {
+  GLuint p = LinkProgram(program, dialect, features, error);
   if (!p) return false;
   glDeleteProgram(p);
   return true;

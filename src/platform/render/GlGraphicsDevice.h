@@ -14,8 +14,9 @@ namespace eng {
 // Null (logged, with the compiler's message) when the programs do not build.
 std::unique_ptr<GraphicsDevice> CreateGlGraphicsDevice();
 
-// Compiles and links one program of the renderer in the current context; false
-// with the info log in `error`. For tests of the shader sources.
-bool CompileShaderProgram(ShaderProgramKind program, ShaderDialect dialect, std::string& error);
+// Compiles and links one program of the renderer (with the mesh program's
+// feature bits) in the current context; false with the info log in `error`.
+// For tests of the shader sources.
+bool CompileShaderProgram(ShaderProgramKind program, ShaderDialect dialect, unsigned features, std::string& error);
 
 }  // namespace eng

@@ -96,7 +96,7 @@ class GraphicsDevice {
   virtual MeshHandle CreateMesh(const MeshData& mesh) = 0;
   virtual void DestroyMesh(MeshHandle mesh) = 0;
   // `pixels` top row first (as Bitmap stores them); texture coordinate v = 0 is
-  // the bottom row. Null pixels leave the texture cleared to zero.
+  // the bottom row. Null pixels leave the contents undefined until updated.
   virtual TextureHandle CreateTexture(int width, int height, TextureFormat format, const void* pixels,
                                       bool linearFilter) = 0;
   // Replaces a sub-rectangle; (x, y) counted from the top left like the pixels.
@@ -116,6 +116,8 @@ class GraphicsDevice {
                              std::size_t indexCount, const TriangleDrawParams& params) = 0;
   // The whole framebuffer as drawn so far, top row first. False without pixels.
   virtual bool ReadPixels(Bitmap& out) = 0;
+  // Waits until everything submitted is drawn (for honest frame timing).
+  virtual void Finish() {}
 
   const DeviceStats& Stats() const { return stats_; }
 

@@ -405,15 +405,26 @@ std::map<std::string, std::shared_ptr<const MeshData>, std::less<>>& MeshCache()
   return cache;
 }
 
+// Curved primitives get a coarse twin for when they are small on screen: on a
+// software rasteriser vertex work is a large share of a crowded frame.
+constexpr float kLowDetailPixels = 90.0f;
+
+std::optional<MeshData> WithLowDetail(MeshData full, MeshData low) {
+  low.name = full.name;
+  full.lowDetail = std::make_shared<const MeshData>(std::move(low));
+  full.lowDetailBelowPixels = kLowDetailPixels;
+  return full;
+}
+
 std::optional<MeshData> MakePrimitive(std::string_view name) {
   if (name == "Box" || name == "Cube") return MakeBox();
-  if (name == "Sphere") return MakeSphere();
-  if (name == "Cylinder") return MakeCylinder();
-  if (name == "Capsule") return MakeCapsule();
+  if (name == "Sphere") return WithLowDetail(MakeSphere(), MakeSphere(0.5f, 12, 8));
+  if (name == "Cylinder") return WithLowDetail(MakeCylinder(), MakeCylinder(0.5f, 2.0f, 12));
+  if (name == "Capsule") return WithLowDetail(MakeCapsule(), MakeCapsule(0.5f, 2.0f, 12, 3));
   if (name == "Plane") return MakePlane();
-  if (name == "Torus") return MakeTorus();
+  if (name == "Torus") return WithLowDetail(MakeTorus(), MakeTorus(0.5f, 0.1f, 16, 6));
   if (name == "Ring") return MakeRing();
-  if (name == "Cone") return MakeCone();
+  if (name == "Cone") return WithLowDetail(MakeCone(), MakeCone(0.5f, 1.0f, 12));
   if (name == "Quad") return MakeQuad();
   return std::nullopt;
 }

@@ -38,6 +38,10 @@ struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  // triangles, three per face
   Bounds bounds;
+  // A coarser version drawn instead when the mesh covers fewer than
+  // `lowDetailBelowPixels` pixels of screen height (procedural primitives have one).
+  std::shared_ptr<const MeshData> lowDetail;
+  float lowDetailBelowPixels = 0.0f;
 
   void RecalculateBounds();
   std::size_t TriangleCount() const { return indices.size() / 3; }

@@ -251,6 +251,9 @@ void Renderer::DrawMeshes(Camera& camera, const glm::mat4& vp) {
   items_.clear();
   Frustum frustum(vp);
   glm::mat4 view = camera.ViewMatrix();
+  // Screen pixels that one world unit covers at distance one.
+  float pixelsPerUnitAtOne = static_cast<float>(fbHeight_) * camera.viewportRect.w /
+                             (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f));
   for (MeshRenderer* mr : MeshRenderer::AllEnabled()) {
     const Node* node = mr->GetNode();
     const std::shared_ptr<const MeshData>& mesh = mr->GetMesh();
@@ -260,14 +263,20 @@ void Renderer::DrawMeshes(Camera& camera, const glm::mat4& vp) {
     float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
     if (!frustum.IntersectsSphere(centre, glm::length(mesh->bounds.Extents()) * scale)) continue;
     DrawItem item;
-    item.mesh = mesh.get();
+    item.viewDepth = (view * glm::vec4(centre, 1.0f)).z;
     item.meshRef = mesh;
+    if (mesh->lowDetail) {
+      float radius = glm::length(mesh->bounds.Extents()) * scale;
+      float pixels = camera.orthographic ? radius / std::max(camera.orthographicSize, 1e-4f) * static_cast<float>(fbHeight_)
+                                         : 2.0f * radius / std::max(item.viewDepth, 1e-3f) * pixelsPerUnitAtOne;
+      if (pixels < mesh->lowDetailBelowPixels) item.meshRef = mesh->lowDetail;
+    }
+    item.mesh = item.meshRef.get();
     item.textureRef = mr->material.texture.empty() ? nullptr : LoadBitmapResource(mr->material.texture);
     item.texture = item.textureRef.get();
     item.lit = mr->material.lit;
     item.blend = mr->material.blend;
     item.doubleSided = mr->material.doubleSided;
-    item.viewDepth = (view * glm::vec4(centre, 1.0f)).z;
     item.instance.model = model;
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     item.instance.normal0 = normal[0];
@@ -278,10 +287,30 @@ void Renderer::DrawMeshes(Camera& camera, const glm::mat4& vp) {
   }
   stats_.meshRenderers += static_cast<int>(items_.size());
 
+  // Opaque runs of one state, each front to back and the runs ordered by their
+  // nearest member, so the depth test rejects hidden pixels before shading them;
+  // blended ones back to front.
   auto opaqueEnd = std::stable_partition(items_.begin(), items_.end(),
                                          [](const DrawItem& i) { return i.blend == BlendMode::Opaque; });
-  std::sort(items_.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) { return a.StateKey() < b.StateKey(); });
+  std::sort(items_.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {
+    if (a.StateKey() != b.StateKey()) return a.StateKey() < b.StateKey();
+    return a.viewDepth < b.viewDepth;
+  });
   std::stable_sort(opaqueEnd, items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+  struct Run {
+    std::size_t begin, end;
+    float nearest;
+  };
+  std::vector<Run> runs;
+  const auto opaqueCount = static_cast<std::size_t>(opaqueEnd - items_.begin());
+  for (std::size_t i = 0; i < items_.size();) {
+    std::size_t j = i + 1;
+    while (j < items_.size() && (j != opaqueCount) && items_[j].SameState(items_[i])) ++j;
+    runs.push_back({i, j, items_[i].viewDepth});
+    i = j;
+  }
+  auto firstBlended = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.begin >= opaqueCount; });
+  std::stable_sort(runs.begin(), firstBlended, [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
 
   MeshDrawParams params;
   params.viewProjection = vp;
@@ -294,17 +323,15 @@ void Renderer::DrawMeshes(Camera& camera, const glm::mat4& vp) {
     params.lightColor = glm::vec3(1.0f);
     params.ambientColor = glm::vec3(0.3f);
   }
-  for (std::size_t i = 0; i < items_.size();) {
-    std::size_t j = i;
+  for (const Run& run : runs) {
     instances_.clear();
-    while (j < items_.size() && items_[j].SameState(items_[i])) instances_.push_back(items_[j++].instance);
-    const DrawItem& first = items_[i];
+    for (std::size_t k = run.begin; k < run.end; ++k) instances_.push_back(items_[k].instance);
+    const DrawItem& first = items_[run.begin];
     params.texture = first.textureRef ? TextureFor(first.textureRef) : TextureHandle{};
     params.lit = first.lit;
     params.blend = first.blend;
     params.doubleSided = first.doubleSided;
     device_.DrawMeshInstances(MeshFor(first.meshRef), params, instances_.data(), instances_.size());
-    i = j;
   }
 }
 

@@ -4,6 +4,8 @@ namespace eng {
 
 namespace {
 
+// Lambert lighting is evaluated per vertex: on a software rasteriser the
+// fragment stage is what a frame costs, and the primitives are finely tessellated.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,37 +19,40 @@ layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientColor;
 out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vUv = aUv;
   vColor = iColor;
+#ifdef LIT
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vColor.rgb *= uAmbientColor + uLightColor * max(dot(n, -uLightDirection), 0.0);
+#endif
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(
-uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientColor;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+in vec2 vUv;
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * vColor;
-  if (uLit != 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float lambert = max(dot(n, -uLightDirection), 0.0);
-    c.rgb *= uAmbientColor + uLightColor * lambert;
-  }
-  fragColor = c;
+#ifdef TEXTURED
+  fragColor = texture(uTexture, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -77,9 +82,11 @@ void main() {
 
 }  // namespace
 
-std::string ShaderSource(ShaderProgramKind program, ShaderStage stage, ShaderDialect dialect) {
+std::string ShaderSource(ShaderProgramKind program, ShaderStage stage, ShaderDialect dialect, unsigned features) {
   std::string src = dialect == ShaderDialect::Gl33Core ? "#version 330 core\n"
                                                        : "#version 300 es\nprecision highp float;\nprecision mediump int;\n";
+  if (features & kShaderLit) src += "#define LIT 1\n";
+  if (features & kShaderTextured) src += "#define TEXTURED 1\n";
   bool vertex = stage == ShaderStage::Vertex;
   if (program == ShaderProgramKind::Mesh)
     src += vertex ? kMeshVertex : kMeshFragment;

@@ -10,7 +10,12 @@ enum class ShaderDialect { Gl33Core, Gles30 };
 enum class ShaderProgramKind { Mesh, Triangles };
 enum class ShaderStage { Vertex, Fragment };
 
-std::string ShaderSource(ShaderProgramKind program, ShaderStage stage, ShaderDialect dialect);
+// Feature bits of the mesh program; each combination is its own program.
+constexpr unsigned kShaderLit = 1;
+constexpr unsigned kShaderTextured = 2;
+constexpr unsigned kShaderVariants = 4;
+
+std::string ShaderSource(ShaderProgramKind program, ShaderStage stage, ShaderDialect dialect, unsigned features = 0);
 
 // Vertex attribute locations shared by the sources and the device.
 namespace attrib {

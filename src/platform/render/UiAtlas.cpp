@@ -28,8 +28,9 @@ void UiAtlas::Clear() {
       std::memset(&pixels_[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(xx)) * 4], 255, 4);
   // Sample the middle of the block so filtering never reaches its edge.
   white_ = RegionOf(x + 1, y + 1, 2, 2);
-  dirtyMin_ = 0;
-  dirtyMax_ = size_;
+  // Only written rows go up: nothing ever samples the rest of the page.
+  dirtyMin_ = dirtyMax_ = 0;
+  Touch(0, y + 4 + kPad);
 }
 
 void UiAtlas::MarkAllDirty() {

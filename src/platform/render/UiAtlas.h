@@ -60,7 +60,7 @@ class UiAtlas {
 
   // Brings `texture` (created by the caller as Rgba8 of Size() squared) up to date.
   void Upload(GraphicsDevice& device, TextureHandle texture);
-  // Forces a full upload next time (a new texture).
+  // Forces a full upload next time (a texture that lost its contents).
   void MarkAllDirty();
 
  private:

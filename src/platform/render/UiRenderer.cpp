@@ -144,10 +144,13 @@ void UiRenderer::BeginFrame(Renderer&) {
   CollectUiUnits(units_);
   if (!atlasTexture_) {
     atlasTexture_ = renderer_.Device().CreateTexture(atlas_.Size(), atlas_.Size(), TextureFormat::Rgba8, nullptr, true);
-    atlas_.MarkAllDirty();
+    // A texture made again after Release gets the whole page; the first one
+    // only ever needs the rows written since.
+    if (atlasUploaded_) atlas_.MarkAllDirty();
   }
   BuildAll();
   atlas_.Upload(renderer_.Device(), atlasTexture_);
+  atlasUploaded_ = true;
 }
 
 void UiRenderer::BuildAll() {

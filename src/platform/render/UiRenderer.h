@@ -64,6 +64,7 @@ class UiRenderer final : public RenderPass {
   Renderer& renderer_;
   UiAtlas atlas_;
   TextureHandle atlasTexture_;
+  bool atlasUploaded_ = false;
   std::vector<UiCanvasUnit> units_;
   std::vector<BuiltUnit> built_;
   std::optional<PixelRect> currentScissor_;

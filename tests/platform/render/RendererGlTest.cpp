@@ -34,10 +34,12 @@ TEST(Shaders, BuildAsGl33CoreAndAsGles30) {
     t.window = Window::Create(o);
     if (!t.window) GTEST_SKIP() << "no context";
     ShaderDialect dialect = gles ? ShaderDialect::Gles30 : ShaderDialect::Gl33Core;
-    for (ShaderProgramKind kind : {ShaderProgramKind::Mesh, ShaderProgramKind::Triangles}) {
+    for (unsigned features = 0; features < kShaderVariants; ++features) {
       std::string error;
-      EXPECT_TRUE(CompileShaderProgram(kind, dialect, error)) << error;
+      EXPECT_TRUE(CompileShaderProgram(ShaderProgramKind::Mesh, dialect, features, error)) << features << ": " << error;
     }
+    std::string error;
+    EXPECT_TRUE(CompileShaderProgram(ShaderProgramKind::Triangles, dialect, 0, error)) << error;
   }
 }
 
