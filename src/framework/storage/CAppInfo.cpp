@@ -8,6 +8,6 @@ void CAppInfo::OnBeforeSerialize() { WriteTimeKey(KEY_LAST_FREE_REWARD_TIME, m_o
 
 void CAppInfo::OnAfterDeserialize() {
   CBaseInfo::OnAfterDeserialize();
-  m_oLastFreeRewardTime =
-      ReadTimeKey("AppInfo", KEY_LAST_FREE_REWARD_TIME, CDateTime::StartOfYesterday(eng::Now()));
+  auto oTime = ReadTimeKey("AppInfo", KEY_LAST_FREE_REWARD_TIME);
+  m_oLastFreeRewardTime = oTime ? *oTime : CDateTime::StartOfYesterday(eng::Now());
 }

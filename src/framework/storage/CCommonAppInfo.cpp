@@ -11,6 +11,6 @@ void CCommonAppInfo::OnBeforeSerialize() {
 void CCommonAppInfo::OnAfterDeserialize() {
   CCommonBaseInfo::OnAfterDeserialize();
   eng::SystemTime oNow = eng::Now();
-  m_oInstallTime = ReadTimeKey("CommonAppInfo", KEY_INSTALL_TIME, oNow);
-  m_oLastPlayTime = ReadTimeKey("CommonAppInfo", KEY_LAST_PLAY_TIME, oNow);
+  m_oInstallTime = ReadTimeKey("CommonAppInfo", KEY_INSTALL_TIME).value_or(oNow);
+  m_oLastPlayTime = ReadTimeKey("CommonAppInfo", KEY_LAST_PLAY_TIME).value_or(oNow);
 }

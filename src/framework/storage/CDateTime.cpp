@@ -1,5 +1,6 @@
 #include "framework/storage/CDateTime.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -13,9 +14,23 @@ std::tm ToLocalTm(eng::SystemTime a_oTime) {
   return stTm;
 }
 
+long ZoneOffsetAt(std::time_t a_nTime) {
+  std::tm stLocal{};
+  localtime_r(&a_nTime, &stLocal);
+  return stLocal.tm_gmtoff;
+}
+
+// The instant of a local calendar time. Cheaper than mktime, which re-reads the
+// zone settings on every call: read the fields as UTC, then take off the zone's
+// offset, checked against the offset at the result. A time that occurs twice
+// gets one of its instants; one skipped by a forward jump lands after the jump.
 eng::SystemTime FromLocalTm(std::tm a_stTm) {
-  a_stTm.tm_isdst = -1;
-  return system_clock::from_time_t(std::mktime(&a_stTm));
+  std::time_t nAsUtc = timegm(&a_stTm);
+  std::time_t nFirst = nAsUtc - ZoneOffsetAt(nAsUtc);
+  std::time_t nSecond = nAsUtc - ZoneOffsetAt(nFirst);
+  std::time_t nTime = nFirst;
+  if (nSecond != nFirst) nTime = (nAsUtc - ZoneOffsetAt(nSecond) == nSecond) ? nSecond : std::max(nFirst, nSecond);
+  return system_clock::from_time_t(nTime);
 }
 
 bool ReadDigits(std::string_view a_oText, std::size_t a_nPos, std::size_t a_nCount, int& a_nValue) {
@@ -72,9 +87,13 @@ eng::SystemTime CDateTime::StartOfDay(eng::SystemTime a_oTime) {
 
 eng::SystemTime CDateTime::StartOfYesterday(eng::SystemTime a_oTime) {
   std::tm stTm = ToLocalTm(a_oTime);
-  stTm.tm_hour = 0;
-  stTm.tm_min = 0;
-  stTm.tm_sec = 0;
-  stTm.tm_mday -= 1;
-  return FromLocalTm(stTm);
+  auto oYesterday = sys_days{year_month_day{year{stTm.tm_year + 1900}, month{static_cast<unsigned>(stTm.tm_mon + 1)},
+                                            day{static_cast<unsigned>(stTm.tm_mday)}}} -
+                    days{1};
+  year_month_day oDate{oYesterday};
+  std::tm stStart{};
+  stStart.tm_year = static_cast<int>(oDate.year()) - 1900;
+  stStart.tm_mon = static_cast<int>(static_cast<unsigned>(oDate.month())) - 1;
+  stStart.tm_mday = static_cast<int>(static_cast<unsigned>(oDate.day()));
+  return FromLocalTm(stStart);
 }

@@ -68,10 +68,9 @@ class CInfoRecordBase {
   void SetFloat(const std::string& a_oKey, float a_fValue) { m_oFloatList.Set(a_oKey, a_fValue); }
   void SetString(const std::string& a_oKey, const std::string& a_oValue) { m_oStringList.Set(a_oKey, a_oValue); }
 
-  // The date-time in a text key, or a_oFallback when the key is absent, empty or
-  // not a "yyyyMMdd HH:mm:ss" text (the last with a warning naming a_oRecordName).
-  eng::SystemTime ReadTimeKey(const std::string& a_oRecordName, const std::string& a_oKey,
-                              eng::SystemTime a_oFallback) const;
+  // The date-time in a text key, or nullopt when the key is absent, empty or not
+  // a "yyyyMMdd HH:mm:ss" text (the last with a warning naming a_oRecordName).
+  std::optional<eng::SystemTime> ReadTimeKey(const std::string& a_oRecordName, const std::string& a_oKey) const;
   void WriteTimeKey(const std::string& a_oKey, eng::SystemTime a_oTime);
 };
 

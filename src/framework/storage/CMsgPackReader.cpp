@@ -54,16 +54,10 @@ void CMsgPackReader::ThrowUnexpected(std::uint8_t a_nCode) const {
                           ") encountered.");
 }
 
-void CMsgPackReader::Need(std::size_t a_nBytes) const {
-  if (a_nBytes > m_nSize - m_nOffset)
-    throw CMsgPackException("MessagePack data ends at byte " + std::to_string(m_nSize) + " inside a value (" +
+void CMsgPackReader::ThrowTruncated(std::size_t a_nBytes) const {
+  throw CMsgPackException("MessagePack data ends at byte " + std::to_string(m_nSize) + " inside a value (" +
                             std::to_string(a_nBytes) + " more bytes expected at offset " +
                             std::to_string(m_nOffset) + ")");
-}
-
-std::uint8_t CMsgPackReader::PeekCode() const {
-  Need(1);
-  return m_pData[m_nOffset];
 }
 
 std::uint8_t CMsgPackReader::Byte() {
@@ -77,12 +71,6 @@ std::uint64_t CMsgPackReader::BigEndian(std::size_t a_nBytes) {
   for (std::size_t i = 0; i < a_nBytes; ++i) nValue = (nValue << 8) | m_pData[m_nOffset + i];
   m_nOffset += a_nBytes;
   return nValue;
-}
-
-bool CMsgPackReader::TryReadNil() {
-  if (PeekCode() != 0xc0) return false;
-  ++m_nOffset;
-  return true;
 }
 
 bool CMsgPackReader::ReadBool() {

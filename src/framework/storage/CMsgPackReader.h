@@ -25,10 +25,17 @@ class CMsgPackReader {
   bool IsEnd() const { return m_nOffset >= m_nSize; }
 
   // The first byte of the next value (not consumed).
-  std::uint8_t PeekCode() const;
+  std::uint8_t PeekCode() const {
+    Need(1);
+    return m_pData[m_nOffset];
+  }
   bool IsNextNil() const { return PeekCode() == 0xc0; }
   // Consumes a nil and returns true, or returns false and consumes nothing.
-  bool TryReadNil();
+  bool TryReadNil() {
+    if (PeekCode() != 0xc0) return false;
+    ++m_nOffset;
+    return true;
+  }
 
   bool ReadBool();
   std::int64_t ReadInt64();
@@ -49,7 +56,10 @@ class CMsgPackReader {
  private:
   std::uint8_t Byte();
   std::uint64_t BigEndian(std::size_t a_nBytes);
-  void Need(std::size_t a_nBytes) const;
+  void Need(std::size_t a_nBytes) const {
+    if (a_nBytes > m_nSize - m_nOffset) ThrowTruncated(a_nBytes);
+  }
+  [[noreturn]] void ThrowTruncated(std::size_t a_nBytes) const;
   std::string_view ReadStringBytes(std::uint8_t a_nCode);
 
   const std::uint8_t* m_pData;

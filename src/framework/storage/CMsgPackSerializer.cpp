@@ -32,7 +32,8 @@ COrderedMap<std::string, V> ReadTextKeyMap(CMsgPackReader& a_oReader, ReadValue 
   oMap.reserve(ReserveFor(a_oReader, nCount));
   for (std::uint32_t i = 0; i < nCount; ++i) {
     std::string oKey = ReadKey(a_oReader);
-    if (!oMap.TryAdd(oKey, a_oReadValue(a_oReader))) ThrowRepeatedKey(oKey);
+    auto tValue = a_oReadValue(a_oReader);
+    if (!oMap.TryAdd(std::move(oKey), std::move(tValue))) ThrowRepeatedKey(oKey);
   }
   return oMap;
 }
@@ -154,7 +155,8 @@ std::unique_ptr<T> ReadConcreteRecord(CMsgPackReader& a_oReader) {
   std::uint32_t nCount = a_oReader.ReadArrayHeader();
   auto pRecord = std::make_unique<T>();
   // Fields absent from the file are absent from the record, not constructor values.
-  pRecord->m_stVersion = STVersion{};
+  pRecord->m_stVersion.m_oVersion.reset();
+  pRecord->m_stVersion.m_oExtraInfoList.reset();
   for (std::uint32_t i = 0; i < nCount; ++i) {
     if (ReadStandardField(a_oReader, i, *pRecord)) continue;
     if constexpr (std::is_same_v<T, CUserInfo>) {

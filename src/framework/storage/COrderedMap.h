@@ -1,12 +1,29 @@
 #pragma once
 // A map that keeps its keys in first-insertion order: the info records write
 // their maps in that order, and replacing a value keeps the key's place.
-// Small maps are searched linearly; from kIndexThreshold entries on, a hash index
-// is kept as well. Value semantics; not thread-safe.
+// Small maps are searched linearly; from kIndexThreshold entries on, an
+// open-addressing index of entry positions is kept as well (no per-key
+// allocation, keys are not copied). Value semantics; not thread-safe.
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
+
+// FNV-1a for text keys (short keys hash faster than with std::hash); std::hash
+// for the rest.
+struct COrderedMapHash {
+  std::size_t operator()(const std::string& a_oKey) const noexcept {
+    std::uint64_t nHash = 14695981039346656037ull;
+    for (unsigned char c : a_oKey) nHash = (nHash ^ c) * 1099511628211ull;
+    return static_cast<std::size_t>(nHash ^ (nHash >> 32));
+  }
+  template <typename T>
+  std::size_t operator()(const T& a_tKey) const noexcept {
+    return std::hash<T>{}(a_tKey);
+  }
+};
 
 template <typename K, typename V>
 class COrderedMap {
@@ -19,10 +36,13 @@ class COrderedMap {
   bool empty() const { return m_oEntries.empty(); }
   const_iterator begin() const { return m_oEntries.begin(); }
   const_iterator end() const { return m_oEntries.end(); }
-  void reserve(std::size_t a_nSize) { m_oEntries.reserve(a_nSize); }
+  void reserve(std::size_t a_nSize) {
+    m_oEntries.reserve(a_nSize);
+    if (a_nSize >= kIndexThreshold && SlotsFor(a_nSize) > m_oSlots.size()) Rehash(SlotsFor(a_nSize));
+  }
   void clear() {
     m_oEntries.clear();
-    m_oIndex.clear();
+    m_oSlots.clear();
   }
 
   const V* Find(const K& a_tKey) const {
@@ -42,18 +62,23 @@ class COrderedMap {
   }
 
   // Inserts the key at the end, or replaces its value in place.
-  void Set(const K& a_tKey, V a_tValue) {
-    if (V* pValue = Find(a_tKey)) {
-      *pValue = std::move(a_tValue);
+  template <typename KK, typename VV>
+  void Set(KK&& a_tKey, VV&& a_tValue) {
+    auto [nIdx, nSlot] = Locate(a_tKey);
+    if (nIdx != npos) {
+      m_oEntries[nIdx].second = std::forward<VV>(a_tValue);
       return;
     }
-    Append(a_tKey, std::move(a_tValue));
+    Insert(nSlot, std::forward<KK>(a_tKey), std::forward<VV>(a_tValue));
   }
 
-  // Inserts only when the key is absent; false (and no change) when present.
-  bool TryAdd(const K& a_tKey, V a_tValue) {
-    if (Contains(a_tKey)) return false;
-    Append(a_tKey, std::move(a_tValue));
+  // Inserts only when the key is absent; false (and no change, the key is not
+  // moved from) when present.
+  template <typename KK, typename VV>
+  bool TryAdd(KK&& a_tKey, VV&& a_tValue) {
+    auto [nIdx, nSlot] = Locate(a_tKey);
+    if (nIdx != npos) return false;
+    Insert(nSlot, std::forward<KK>(a_tKey), std::forward<VV>(a_tValue));
     return true;
   }
 
@@ -70,33 +95,66 @@ class COrderedMap {
 
  private:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
-  std::size_t IndexOf(const K& a_tKey) const {
-    if (m_oEntries.size() < kIndexThreshold) {
-      for (std::size_t i = 0; i < m_oEntries.size(); ++i)
-        if (m_oEntries[i].first == a_tKey) return i;
-      return npos;
-    }
-    auto oItr = m_oIndex.find(a_tKey);
-    return oItr == m_oIndex.end() ? npos : oItr->second;
+  // A power of two with at most half of the slots in use.
+  static std::size_t SlotsFor(std::size_t a_nSize) {
+    std::size_t nSlots = 32;
+    while (nSlots < a_nSize * 2) nSlots *= 2;
+    return nSlots;
   }
 
-  void Append(const K& a_tKey, V a_tValue) {
-    m_oEntries.emplace_back(a_tKey, std::move(a_tValue));
-    if (m_oEntries.size() == kIndexThreshold) {
-      RebuildIndex();
-    } else if (m_oEntries.size() > kIndexThreshold) {
-      m_oIndex.emplace(a_tKey, m_oEntries.size() - 1);
+  std::size_t IndexOf(const K& a_tKey) const { return Locate(a_tKey).first; }
+
+  // The entry of the key (or npos) and, with an index, the slot where it is or
+  // where it would go.
+  std::pair<std::size_t, std::size_t> Locate(const K& a_tKey) const {
+    if (m_oSlots.empty()) {
+      for (std::size_t i = 0; i < m_oEntries.size(); ++i)
+        if (m_oEntries[i].first == a_tKey) return {i, npos};
+      return {npos, npos};
+    }
+    std::size_t nMask = m_oSlots.size() - 1;
+    for (std::size_t nSlot = COrderedMapHash{}(a_tKey) & nMask;; nSlot = (nSlot + 1) & nMask) {
+      std::uint32_t nIdx = m_oSlots[nSlot];
+      if (nIdx == kEmpty) return {npos, nSlot};
+      if (m_oEntries[nIdx].first == a_tKey) return {nIdx, nSlot};
+    }
+  }
+
+  void Place(std::size_t a_nIdx) {
+    std::size_t nMask = m_oSlots.size() - 1;
+    std::size_t nSlot = COrderedMapHash{}(m_oEntries[a_nIdx].first) & nMask;
+    while (m_oSlots[nSlot] != kEmpty) nSlot = (nSlot + 1) & nMask;
+    m_oSlots[nSlot] = static_cast<std::uint32_t>(a_nIdx);
+  }
+
+  void Rehash(std::size_t a_nSlots) {
+    m_oSlots.assign(a_nSlots, kEmpty);
+    for (std::size_t i = 0; i < m_oEntries.size(); ++i) Place(i);
+  }
+
+  // Appends a new key; a_nSlot is its free slot from Locate (npos without an index).
+  template <typename KK, typename VV>
+  void Insert(std::size_t a_nSlot, KK&& a_tKey, VV&& a_tValue) {
+    m_oEntries.emplace_back(std::forward<KK>(a_tKey), std::forward<VV>(a_tValue));
+    if (m_oSlots.empty()) {
+      if (m_oEntries.size() >= kIndexThreshold) Rehash(SlotsFor(m_oEntries.size()));
+    } else if (m_oEntries.size() * 2 > m_oSlots.size()) {
+      Rehash(SlotsFor(m_oEntries.size()));
+    } else {
+      m_oSlots[a_nSlot] = static_cast<std::uint32_t>(m_oEntries.size() - 1);
     }
   }
 
   void RebuildIndex() {
-    m_oIndex.clear();
-    if (m_oEntries.size() < kIndexThreshold) return;
-    m_oIndex.reserve(m_oEntries.size());
-    for (std::size_t i = 0; i < m_oEntries.size(); ++i) m_oIndex.emplace(m_oEntries[i].first, i);
+    if (m_oEntries.size() < kIndexThreshold) {
+      m_oSlots.clear();
+    } else {
+      Rehash(SlotsFor(m_oEntries.size()));
+    }
   }
 
   std::vector<value_type> m_oEntries;
-  std::unordered_map<K, std::size_t> m_oIndex;
+  std::vector<std::uint32_t> m_oSlots;
 };

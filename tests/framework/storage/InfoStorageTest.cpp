@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "framework/FrameworkTestSupport.h"
@@ -218,6 +220,32 @@ TEST(DateTimeText, PatternAndStrictParsing) {
   for (const char* pBad : {"", "20240230 00:00:00", "2024022 23:59:58", "20241301 00:00:00", "20240101 24:00:00",
                            "20240101 00:60:00", "20240101T00:00:00", "2024010a 00:00:00", "20240101 00:00:00 "})
     EXPECT_FALSE(CDateTime::ParseDateTimeString(pBad).has_value()) << pBad;
+}
+
+// Local times across daylight-saving changes, in a zone that has them.
+TEST(DateTimeText, DaylightSavingChanges) {
+  if (!eng::fs::Exists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no zone data";
+  const char* pOldZone = std::getenv("TZ");
+  std::string oOldZone = pOldZone ? pOldZone : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  auto oText = [](const char* a_pText) { return CDateTime::ToDateTimeString(*CDateTime::ParseDateTimeString(a_pText)); };
+  EXPECT_EQ(oText("20240331 01:59:59"), "20240331 01:59:59");
+  EXPECT_EQ(oText("20240331 03:00:00"), "20240331 03:00:00");
+  EXPECT_EQ(oText("20240331 02:30:00"), "20240331 03:30:00");  // skipped hour
+  EXPECT_EQ(oText("20241027 02:30:00"), "20241027 02:30:00");  // repeated hour
+  EXPECT_EQ(*CDateTime::ParseDateTimeString("20240331 04:00:00") - *CDateTime::ParseDateTimeString("20240331 00:00:00"),
+            std::chrono::hours(3));
+  EXPECT_EQ(CDateTime::ToDateTimeString(CDateTime::StartOfYesterday(*CDateTime::ParseDateTimeString("20240401 00:30:00"))),
+            "20240331 00:00:00");
+  EXPECT_EQ(CDateTime::ToDateTimeString(CDateTime::StartOfDay(*CDateTime::ParseDateTimeString("20241027 23:00:00"))),
+            "20241027 00:00:00");
+  if (pOldZone) {
+    setenv("TZ", oOldZone.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 }  // namespace
