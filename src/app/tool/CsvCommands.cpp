@@ -49,6 +49,7 @@ int RunCsv(const Args& args) {
       }
     }
     w.EndObject();
+    w.Finish();
     out += line;
   }
   out += out.size() == 1 ? "]\n" : "\n]\n";

@@ -30,6 +30,9 @@ namespace game_data {
 std::string Aes128CbcEncrypt(std::string_view key16, std::string_view iv16, std::string_view plain);
 std::optional<std::string> Aes128CbcDecrypt(std::string_view key16, std::string_view iv16, std::string_view cipher,
                                             std::string* error = nullptr);
+// The same, decrypting `buffer` in place; on success it is trimmed to the plain text.
+bool Aes128CbcDecryptInPlace(std::string_view key16, std::string_view iv16, std::string& buffer,
+                             std::string* error = nullptr);
 
 // Base64 with the standard alphabet and "=" padding, no line breaks.
 std::size_t Base64EncodedSize(std::size_t bytes);

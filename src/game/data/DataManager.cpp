@@ -61,7 +61,9 @@ bool SaveRecord(const std::string& path, const Record& record) {
     eng::LogError("cannot save " + path + ": the cipher failed; the previous file is kept");
     return false;
   }
-  if (!eng::fs::WriteFileAtomic(path, bytes)) {  // logs why
+  // No folder flush: the save is still whole after a crash (the previous or this
+  // one), and the next save's flush makes this rename durable.
+  if (!eng::fs::WriteFileAtomic(path, bytes, false)) {  // logs why
     eng::LogError("save file " + path + " not written; the previous file is kept");
     return false;
   }
@@ -84,7 +86,7 @@ Record LoadRecord(const std::string& path) {
     if (decoded.status == game_data::DecodedSave::Status::Empty) return record;
     if (decoded.status == game_data::DecodedSave::Status::Ok) {
       std::vector<std::string> issues;
-      if (game_data::FromJson(decoded.json, record, failure, &issues)) {
+      if (game_data::FromJson(decoded.json, record, failure, &issues, true)) {
         LogIssues(path, issues);
         return record;
       }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void AppendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
@@ -41,68 +40,83 @@ int HexValue(char c) {
 // ---------------------------------------------------------------------------
 // Writing
 
-void AppendReal(std::string& out, float value) {
-  if (!std::isfinite(value)) {
-    out += "0.0";
-    return;
-  }
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), value);
-  (void)ec;  // 32 bytes always hold the shortest form of a float
-  std::string_view text(buf, static_cast<std::size_t>(end - buf));
-  out += text;
-  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+void JsonWriter::Grow(std::size_t n) {
+  std::size_t used = Used();
+  out_.resize(std::max(out_.size() * 2, used + n + 256));
+  Rebase(used);
 }
 
-void AppendJsonString(std::string& out, std::string_view utf8) {
+void JsonWriter::WriteString(std::string_view utf8, bool separate) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t runStart = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(utf8.data() + runStart, i - runStart);
-    runStart = i + 1;
+  // Worst case every byte becomes \u00XX.
+  char* p = Reserve(utf8.size() * 6 + 3);
+  if (separate && NeedsComma(p)) *p++ = ',';
+  *p++ = '"';
+  for (char ch : utf8) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      *p++ = ch;
+      continue;
+    }
+    *p++ = '\\';
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\r': *p++ = 'r'; break;
+      case '\t': *p++ = 't'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\f': *p++ = 'f'; break;
       default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+        std::memcpy(p, "u00", 3);
+        p += 3;
+        *p++ = kHex[c >> 4];
+        *p++ = kHex[c & 0xF];
     }
   }
-  out.append(utf8.data() + runStart, utf8.size() - runStart);
-  out += '"';
+  *p++ = '"';
+  Commit(p);
 }
 
 void JsonWriter::Key(std::string_view key) {
-  if (!out_.empty() && out_.back() != '{') out_ += ',';
-  AppendJsonString(out_, key);
-  out_ += ':';
-}
-
-void JsonWriter::Int(int64_t value) {
-  Separate();
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), value);
-  (void)ec;
-  out_.append(buf, static_cast<std::size_t>(end - buf));
+  // A key follows '{' or a value, never '[' or ':'.
+  WriteString(key, true);
+  char* p = Reserve(1);
+  *p++ = ':';
+  Commit(p);
 }
 
 void JsonWriter::Real(float value) {
-  Separate();
-  AppendReal(out_, value);
+  char* p = Reserve(40);
+  if (NeedsComma(p)) *p++ = ',';
+  if (!std::isfinite(value)) {
+    std::memcpy(p, "0.0", 3);
+    Commit(p + 3);
+    return;
+  }
+  char* end = std::to_chars(p, p + 32, value).ptr;  // 32 bytes hold the shortest form of any float
+  if (std::find_if(p, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+    std::memcpy(end, ".0", 2);
+    end += 2;
+  }
+  Commit(end);
 }
 
-void JsonWriter::String(std::string_view utf8) {
-  Separate();
-  AppendJsonString(out_, utf8);
+void JsonWriter::String(std::string_view utf8) { WriteString(utf8, true); }
+
+void AppendReal(std::string& out, float value) {
+  // Its own writer, so text already in `out` cannot add a separator.
+  std::string text;
+  {
+    JsonWriter w(text);
+    w.Real(value);
+  }
+  out += text;
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  JsonWriter w(out);
+  w.WriteStringAt(utf8);
 }
 
 // ---------------------------------------------------------------------------
@@ -112,7 +126,15 @@ bool IsValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
-    // Plain ASCII eight bytes at a time: the usual content of a record.
+    // Plain ASCII 32 bytes at a time: the usual content of a record.
+    if (end - p >= 32) {
+      uint64_t b[4];
+      std::memcpy(b, p, 32);
+      if (((b[0] | b[1] | b[2] | b[3]) & 0x8080808080808080ull) == 0) {
+        p += 32;
+        continue;
+      }
+    }
     if (end - p >= 8) {
       uint64_t block;
       std::memcpy(&block, p, 8);
@@ -152,111 +174,18 @@ bool IsValidUtf8(std::string_view bytes) {
 // ---------------------------------------------------------------------------
 // Reading
 
-void JsonReader::SkipSpace() {
-  while (pos_ < text_.size()) {
-    char c = text_[pos_];
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
-    ++pos_;
-  }
-}
-
 bool JsonReader::Fail(std::string_view what) {
   if (!failed_) {
     failed_ = true;
-    error_ = "at byte " + std::to_string(pos_) + ": " + std::string(what);
+    error_ = "at byte " + std::to_string(Offset()) + ": " + std::string(what);
   }
   return false;
 }
 
-bool JsonReader::Expect(char c, std::string_view what) {
-  SkipSpace();
-  if (pos_ < text_.size() && text_[pos_] == c) {
-    ++pos_;
-    return true;
-  }
-  return Fail(what);
-}
-
-JsonReader::Kind JsonReader::Peek() {
-  if (failed_) return Kind::Bad;
-  SkipSpace();
-  if (pos_ >= text_.size()) return Kind::Bad;
-  switch (text_[pos_]) {
-    case '{': return Kind::Object;
-    case '[': return Kind::Array;
-    case '"': return Kind::String;
-    case 't':
-    case 'f': return Kind::Bool;
-    case 'n': return Kind::Null;
-    default: return text_[pos_] == '-' || IsDigit(text_[pos_]) ? Kind::Number : Kind::Bad;
-  }
-}
-
-bool JsonReader::BeginObject() {
-  if (failed_) return false;
-  if (depth_ >= kMaxDepth) return Fail("nested too deeply");
-  if (!Expect('{', "expected an object")) return false;
-  firstMask_ |= uint64_t{1} << depth_;
-  ++depth_;
-  return true;
-}
-
-bool JsonReader::NextKey(std::string_view& key) {
-  if (failed_ || depth_ == 0) return false;
-  uint64_t bit = uint64_t{1} << (depth_ - 1);
-  SkipSpace();
-  if (pos_ >= text_.size()) return Fail("unterminated object");
-  char c = text_[pos_];
-  if (c == '}') {
-    ++pos_;
-    --depth_;
-    return false;
-  }
-  if (firstMask_ & bit) {
-    firstMask_ &= ~bit;
-  } else {
-    if (c != ',') return Fail("expected ',' or '}' in an object");
-    ++pos_;
-    SkipSpace();
-  }
-  if (pos_ >= text_.size() || text_[pos_] != '"') return Fail("expected a key");
-  if (!ParseString(keyScratch_, &key)) return false;
-  return Expect(':', "expected ':' after a key");
-}
-
-bool JsonReader::BeginArray() {
-  if (failed_) return false;
-  if (depth_ >= kMaxDepth) return Fail("nested too deeply");
-  if (!Expect('[', "expected an array")) return false;
-  firstMask_ |= uint64_t{1} << depth_;
-  ++depth_;
-  return true;
-}
-
-bool JsonReader::NextElement() {
-  if (failed_ || depth_ == 0) return false;
-  uint64_t bit = uint64_t{1} << (depth_ - 1);
-  SkipSpace();
-  if (pos_ >= text_.size()) return Fail("unterminated array");
-  char c = text_[pos_];
-  if (c == ']') {
-    ++pos_;
-    --depth_;
-    return false;
-  }
-  if (firstMask_ & bit) {
-    firstMask_ &= ~bit;
-    return true;
-  }
-  if (c != ',') return Fail("expected ',' or ']' in an array");
-  ++pos_;
-  return true;
-}
-
 bool JsonReader::ReadNull() {
   SkipSpace();
-  if (text_.substr(pos_, 4) == "null") {
-    pos_ += 4;
+  if (end_ - p_ >= 4 && std::memcmp(p_, "null", 4) == 0) {
+    p_ += 4;
     return true;
   }
   return Fail("expected null");
@@ -264,13 +193,14 @@ bool JsonReader::ReadNull() {
 
 bool JsonReader::ReadBool(bool& value) {
   SkipSpace();
-  if (text_.substr(pos_, 4) == "true") {
-    pos_ += 4;
+  std::ptrdiff_t left = end_ - p_;
+  if (left >= 4 && p_[0] == 't' && p_[1] == 'r' && p_[2] == 'u' && p_[3] == 'e') {
+    p_ += 4;
     value = true;
     return true;
   }
-  if (text_.substr(pos_, 5) == "false") {
-    pos_ += 5;
+  if (left >= 5 && p_[0] == 'f' && p_[1] == 'a' && p_[2] == 'l' && p_[3] == 's' && p_[4] == 'e') {
+    p_ += 5;
     value = false;
     return true;
   }
@@ -280,87 +210,102 @@ bool JsonReader::ReadBool(bool& value) {
 bool JsonReader::ReadNumber(std::string_view& text, bool& integral) {
   if (failed_) return false;
   SkipSpace();
-  std::size_t start = pos_, n = text_.size();
-  std::size_t i = pos_;
-  if (i < n && text_[i] == '-') ++i;
-  if (i >= n || !IsDigit(text_[i])) return Fail("expected a number");
-  if (text_[i] == '0') {
-    ++i;
+  const char* start = p_;
+  const char* p = p_;
+  auto digits = [&] {
+    while (p != end_ && IsDigit(*p)) ++p;
+  };
+  if (p != end_ && *p == '-') ++p;
+  if (p == end_ || !IsDigit(*p)) {
+    p_ = p;
+    return Fail("expected a number");
+  }
+  if (*p == '0') {
+    ++p;
   } else {
-    while (i < n && IsDigit(text_[i])) ++i;
+    digits();
   }
   integral = true;
-  if (i < n && text_[i] == '.') {
+  if (p != end_ && *p == '.') {
     integral = false;
-    ++i;
-    if (i >= n || !IsDigit(text_[i])) return Fail("expected digits after '.'");
-    while (i < n && IsDigit(text_[i])) ++i;
+    ++p;
+    if (p == end_ || !IsDigit(*p)) {
+      p_ = p;
+      return Fail("expected digits after '.'");
+    }
+    digits();
   }
-  if (i < n && (text_[i] == 'e' || text_[i] == 'E')) {
+  if (p != end_ && (*p == 'e' || *p == 'E')) {
     integral = false;
-    ++i;
-    if (i < n && (text_[i] == '+' || text_[i] == '-')) ++i;
-    if (i >= n || !IsDigit(text_[i])) return Fail("expected digits in an exponent");
-    while (i < n && IsDigit(text_[i])) ++i;
+    ++p;
+    if (p != end_ && (*p == '+' || *p == '-')) ++p;
+    if (p == end_ || !IsDigit(*p)) {
+      p_ = p;
+      return Fail("expected digits in an exponent");
+    }
+    digits();
   }
-  pos_ = i;
-  text = text_.substr(start, i - start);
+  p_ = p;
+  text = std::string_view(start, static_cast<std::size_t>(p - start));
   return true;
 }
 
 bool JsonReader::ReadString(std::string& value) {
   if (failed_) return false;
   SkipSpace();
-  if (pos_ >= text_.size() || text_[pos_] != '"') return Fail("expected a string");
+  if (p_ == end_ || *p_ != '"') return Fail("expected a string");
   std::string_view view;
   if (!ParseString(value, &view)) return false;
   if (view.data() != value.data()) value.assign(view);
   return true;
 }
 
-// Reads the string at pos_ (an opening quote). Without escapes `view` points into
-// the text; with escapes the decoded text is built in `out` and `view` points there.
-bool JsonReader::ParseString(std::string& out, std::string_view* view) {
-  std::size_t start = ++pos_, n = text_.size();
-  std::size_t i = start;
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(text_[i]);
+// The slow path of ParseString, from the opening quote at p_: escapes and errors.
+bool JsonReader::ParseEscapedString(std::string& out, std::string_view* view) {
+  const char* start = p_ + 1;
+  const char* p = start;
+  auto fail = [&](const char* at, std::string_view what) {
+    p_ = at;
+    return Fail(what);
+  };
+  while (p != end_ && *p != '\\') {
+    auto c = static_cast<unsigned char>(*p);
     if (c == '"') {
-      *view = text_.substr(start, i - start);
-      pos_ = i + 1;
+      *view = std::string_view(start, static_cast<std::size_t>(p - start));
+      p_ = p + 1;
       return true;
     }
-    if (c == '\\') break;
-    if (c < 0x20) {
-      pos_ = i;
-      return Fail("control character in a string");
+    if (c < 0x20) return fail(p, "control character in a string");
+    ++p;
+  }
+  if (p == end_) return fail(p, "unterminated string");
+  out.assign(start, static_cast<std::size_t>(p - start));
+  auto hex4 = [&](const char* at, uint32_t& v) {
+    if (end_ - at < 4) return false;
+    v = 0;
+    for (int k = 0; k < 4; ++k) {
+      int h = HexValue(at[k]);
+      if (h < 0) return false;
+      v = (v << 4) | static_cast<uint32_t>(h);
     }
-    ++i;
-  }
-  if (i >= n) {
-    pos_ = n;
-    return Fail("unterminated string");
-  }
-  out.assign(text_.data() + start, i - start);
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(text_[i]);
+    return true;
+  };
+  while (p != end_) {
+    auto c = static_cast<unsigned char>(*p);
     if (c == '"') {
-      pos_ = i + 1;
+      p_ = p + 1;
       *view = out;
       return true;
     }
-    if (c < 0x20) {
-      pos_ = i;
-      return Fail("control character in a string");
-    }
+    if (c < 0x20) return fail(p, "control character in a string");
     if (c != '\\') {
       out += static_cast<char>(c);
-      ++i;
+      ++p;
       continue;
     }
-    if (i + 1 >= n) break;
-    char e = text_[i + 1];
-    i += 2;
+    if (end_ - p < 2) break;
+    char e = p[1];
+    p += 2;
     switch (e) {
       case '"': out += '"'; break;
       case '\\': out += '\\'; break;
@@ -371,28 +316,14 @@ bool JsonReader::ParseString(std::string& out, std::string_view* view) {
       case 'r': out += '\r'; break;
       case 't': out += '\t'; break;
       case 'u': {
-        auto hex4 = [&](std::size_t at, uint32_t& v) {
-          if (at + 4 > n) return false;
-          v = 0;
-          for (std::size_t k = 0; k < 4; ++k) {
-            int h = HexValue(text_[at + k]);
-            if (h < 0) return false;
-            v = (v << 4) | static_cast<uint32_t>(h);
-          }
-          return true;
-        };
         uint32_t cp;
-        if (!hex4(i, cp)) {
-          pos_ = i;
-          return Fail("bad \\u escape");
-        }
-        i += 4;
+        if (!hex4(p, cp)) return fail(p, "bad \\u escape");
+        p += 4;
         if (cp >= 0xD800 && cp <= 0xDBFF) {
           uint32_t low;
-          if (i + 1 < n && text_[i] == '\\' && text_[i + 1] == 'u' && hex4(i + 2, low) && low >= 0xDC00 &&
-              low <= 0xDFFF) {
+          if (end_ - p >= 2 && p[0] == '\\' && p[1] == 'u' && hex4(p + 2, low) && low >= 0xDC00 && low <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            i += 6;
+            p += 6;
           } else {
             cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
           }
@@ -402,13 +333,10 @@ bool JsonReader::ParseString(std::string& out, std::string_view* view) {
         AppendUtf8(out, cp);
         break;
       }
-      default:
-        pos_ = i - 1;
-        return Fail("bad escape in a string");
+      default: return fail(p - 1, "bad escape in a string");
     }
   }
-  pos_ = n;
-  return Fail("unterminated string");
+  return fail(end_, "unterminated string");
 }
 
 bool JsonReader::SkipValueAt(int depth) {
@@ -439,14 +367,14 @@ bool JsonReader::SkipValueAt(int depth) {
     }
     case Kind::Bad: break;
   }
-  return Fail(pos_ >= text_.size() ? "unexpected end of text" : "expected a value");
+  return Fail(p_ == end_ ? "unexpected end of text" : "expected a value");
 }
 
 bool JsonReader::SkipValue() { return !failed_ && SkipValueAt(depth_); }
 
 bool JsonReader::AtEnd() {
   SkipSpace();
-  return !failed_ && pos_ == text_.size();
+  return !failed_ && p_ == end_;
 }
 
 bool JsonNumberToInt(std::string_view text, bool integral, int64_t min, int64_t max, int64_t& out) {

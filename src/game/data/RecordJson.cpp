@@ -151,7 +151,7 @@ template <class R>
 void WriteValue(JsonWriter& w, const R& record) {
   w.BeginObject();
   VisitFields(record, [&](std::string_view name, const auto& field) {
-    w.Key(name);
+    w.PlainKey(name);
     WriteValue(w, field);
   });
   w.EndObject();
@@ -178,20 +178,37 @@ struct Reader {
     std::string_view name;
     int index = -1;
   };
+  // The reader refuses deeper nesting than this, so the path always fits.
+  static constexpr int kMaxPath = 66;
 
   JsonReader& json;
+  // Null on the first pass, which only counts issues; a second pass over a text
+  // that had some tracks the path to name them. Issues are rare, so reads
+  // usually skip the path work.
   std::vector<std::string>* issues;
-  std::vector<PathPart> path;
+  int issueCount = 0;
+  PathPart path[kMaxPath];
+  int depth = 0;
+
+  void Push(std::string_view name, int index) {
+    if (!issues) return;
+    if (depth < kMaxPath) path[depth] = {name, index};
+    ++depth;
+  }
+  void Pop() {
+    if (issues) --depth;
+  }
 
   void Issue(std::string_view what) {
+    ++issueCount;
     if (!issues) return;
     std::string where;
-    for (const auto& part : path) {
-      if (part.index >= 0) {
-        where += '[' + std::to_string(part.index) + ']';
+    for (int i = 0; i < depth && i < kMaxPath; ++i) {
+      if (path[i].index >= 0) {
+        where += '[' + std::to_string(path[i].index) + ']';
       } else {
         if (!where.empty()) where += '.';
-        where += part.name;
+        where += path[i].name;
       }
     }
     issues->push_back((where.empty() ? std::string("(top)") : where) + ": " + std::string(what));
@@ -206,18 +223,15 @@ struct Reader {
 };
 
 bool ReadValue(Reader& c, int& v) {
-  Kind k = c.json.Peek();
-  if (k != Kind::Number) return c.WrongKind("an integer", k);
-  std::string_view text;
-  bool integral;
-  if (!c.json.ReadNumber(text, integral)) return false;
   int64_t value;
-  if (!JsonNumberToInt(text, integral, INT32_MIN, INT32_MAX, value)) {
-    c.Issue("expected a 32-bit integer, found " + std::string(text));
-    return false;
+  std::string_view text;
+  switch (c.json.ReadInt(INT32_MIN, INT32_MAX, value, text)) {
+    case JsonReader::IntResult::Ok: v = static_cast<int>(value); return true;
+    case JsonReader::IntResult::NotANumber: return c.WrongKind("an integer", c.json.Peek());
+    case JsonReader::IntResult::OutOfRange: c.Issue("expected a 32-bit integer, found " + std::string(text)); return false;
+    case JsonReader::IntResult::Error: break;
   }
-  v = static_cast<int>(value);
-  return true;
+  return false;
 }
 
 template <class E>
@@ -265,10 +279,10 @@ bool ReadValue(Reader& c, std::vector<T>& list) {
   c.json.BeginArray();
   int index = 0;
   while (c.json.NextElement()) {
-    c.path.push_back({{}, index++});
+    c.Push({}, index++);
     T item{};
     if (ReadValue(c, item)) list.push_back(std::move(item));
-    c.path.pop_back();
+    c.Pop();
     if (c.json.Failed()) return false;
   }
   return !c.json.Failed();
@@ -276,25 +290,57 @@ bool ReadValue(Reader& c, std::vector<T>& list) {
 
 bool ReadValue(Reader& c, Spawn_List& list) { return ReadValue(c, list.Items()); }
 
+// The fields of a record in field order: the name, and the key as compact text
+// writes it ("\"name\":").
+struct FieldName {
+  std::string_view name;
+  std::string quoted;
+};
+
+template <class R>
+const std::vector<FieldName>& FieldNames() {
+  static const std::vector<FieldName> names = [] {
+    std::vector<FieldName> v;
+    R r{};
+    VisitFields(r, [&](std::string_view name, auto&) { v.push_back({name, "\"" + std::string(name) + "\":"}); });
+    return v;
+  }();
+  return names;
+}
+
 template <class R>
   requires IsRecord<R>::value
 bool ReadValue(Reader& c, R& record) {
   Kind k = c.json.Peek();
   if (k != Kind::Object) return c.WrongKind("an object", k);
   c.json.BeginObject();
+  const auto& names = FieldNames<R>();
+  std::size_t expected = 0;  // the field that usually comes next
   std::string_view key;
-  while (c.json.NextKey(key)) {
-    bool matched = false;
+  bool matched;
+  while (expected < names.size()
+             ? c.json.NextKeyExpecting(key, names[expected].name, matched, names[expected].quoted)
+             : c.json.NextKeyExpecting(key, {}, matched)) {
+    std::size_t index = expected;
+    if (!matched) {
+      index = 0;
+      while (index < names.size() && names[index].name != key) ++index;
+      if (index == names.size()) {
+        c.json.SkipValue();  // a key the record does not have
+        if (c.json.Failed()) return false;
+        continue;
+      }
+    }
+    expected = index + 1;
+    std::size_t i = 0;
     VisitFields(record, [&](std::string_view name, auto& field) {
-      if (matched || key != name) return;
-      matched = true;
-      c.path.push_back({name});
+      if (i++ != index) return;
+      c.Push(name, -1);
       // Read into a fresh value, so a wrong kind keeps the default and a repeated key replaces.
       std::remove_reference_t<decltype(field)> value{};
       if (ReadValue(c, value)) field = std::move(value);
-      c.path.pop_back();
+      c.Pop();
     });
-    if (!matched) c.json.SkipValue();
     if (c.json.Failed()) return false;
   }
   return !c.json.Failed();
@@ -307,8 +353,9 @@ void AppendRecord(std::string& out, const R& record) {
 }
 
 template <class R>
-bool ParseRecord(std::string_view text, R& out, std::string& error, std::vector<std::string>* issues) {
-  if (!IsValidUtf8(text)) {
+bool ParseRecord(std::string_view text, R& out, std::string& error, std::vector<std::string>* issues,
+                 bool utf8Checked) {
+  if (!utf8Checked && !IsValidUtf8(text)) {
     error = "the text is not valid UTF-8";
     return false;
   }
@@ -319,8 +366,7 @@ bool ParseRecord(std::string_view text, R& out, std::string& error, std::vector<
                            : std::string("not a JSON object but ") + KindName(k);
     return false;
   }
-  Reader reader{json, issues, {}};
-  reader.path.reserve(8);
+  Reader reader{json, nullptr, 0, {}, 0};
   R record{};
   ReadValue(reader, record);
   if (json.Failed()) {
@@ -330,6 +376,13 @@ bool ParseRecord(std::string_view text, R& out, std::string& error, std::vector<
   if (!json.AtEnd()) {
     error = "not valid JSON: text after the end of the object at byte " + std::to_string(json.Offset());
     return false;
+  }
+  if (reader.issueCount > 0 && issues) {
+    // The same text again, this time naming where each issue is.
+    JsonReader again(text);
+    Reader named{again, issues, 0, {}, 0};
+    R ignored{};
+    ReadValue(named, ignored);
   }
   out = std::move(record);
   return true;
@@ -341,14 +394,17 @@ void AppendJson(std::string& out, const Player_Data& record) { AppendRecord(out,
 void AppendJson(std::string& out, const Game_Data& record) { AppendRecord(out, record); }
 void AppendJson(std::string& out, const Stage_Datas& record) { AppendRecord(out, record); }
 
-bool FromJson(std::string_view text, Player_Data& out, std::string& error, std::vector<std::string>* issues) {
-  return ParseRecord(text, out, error, issues);
+bool FromJson(std::string_view text, Player_Data& out, std::string& error, std::vector<std::string>* issues,
+              bool utf8Checked) {
+  return ParseRecord(text, out, error, issues, utf8Checked);
 }
-bool FromJson(std::string_view text, Game_Data& out, std::string& error, std::vector<std::string>* issues) {
-  return ParseRecord(text, out, error, issues);
+bool FromJson(std::string_view text, Game_Data& out, std::string& error, std::vector<std::string>* issues,
+              bool utf8Checked) {
+  return ParseRecord(text, out, error, issues, utf8Checked);
 }
-bool FromJson(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues) {
-  return ParseRecord(text, out, error, issues);
+bool FromJson(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues,
+              bool utf8Checked) {
+  return ParseRecord(text, out, error, issues, utf8Checked);
 }
 
 }  // namespace game_data

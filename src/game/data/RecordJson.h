@@ -32,8 +32,13 @@ std::string ToJson(const Record& record) {
 // Replaces `out` with the record read from `text` and returns true; or returns
 // false with `error` saying what is wrong (not UTF-8, not JSON, not an object)
 // and leaves `out` unchanged. Issues are appended to `issues` when given.
-bool FromJson(std::string_view text, Player_Data& out, std::string& error, std::vector<std::string>* issues = nullptr);
-bool FromJson(std::string_view text, Game_Data& out, std::string& error, std::vector<std::string>* issues = nullptr);
-bool FromJson(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues = nullptr);
+// `utf8Checked` skips the UTF-8 check for text that already passed it
+// (DecodeSaveFile's output).
+bool FromJson(std::string_view text, Player_Data& out, std::string& error, std::vector<std::string>* issues = nullptr,
+              bool utf8Checked = false);
+bool FromJson(std::string_view text, Game_Data& out, std::string& error, std::vector<std::string>* issues = nullptr,
+              bool utf8Checked = false);
+bool FromJson(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues = nullptr,
+              bool utf8Checked = false);
 
 }  // namespace game_data

@@ -49,7 +49,7 @@ std::string EncodeEnvelope(std::string_view text) {
   return out;
 }
 
-std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error) {
+std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error, bool checkUtf8) {
   auto fail = [&](const char* why) -> std::optional<std::string_view> {
     error = why;
     return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::stri
   at += length;
   if (at >= bytes.size() || static_cast<unsigned char>(bytes[at]) != kMessageEnd)
     return fail("no message end record after the string");
-  if (!IsValidUtf8(text)) return fail("the string is not valid UTF-8");
+  if (checkUtf8 && !IsValidUtf8(text)) return fail("the string is not valid UTF-8");
   return text;
 }
 
@@ -99,7 +99,7 @@ std::string EncodeSaveFile(std::string_view json) {
 
 DecodedSave DecodeSaveFile(std::string_view bytes) {
   DecodedSave result;
-  auto text = DecodeEnvelope(bytes, result.error);
+  auto text = DecodeEnvelope(bytes, result.error, false);  // Base64 admits ASCII only
   if (!text) return result;
   if (text->empty()) {
     result.status = DecodedSave::Status::Empty;

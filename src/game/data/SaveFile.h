@@ -15,9 +15,12 @@ std::string EncodeEnvelope(std::string_view text);
 void AppendLengthPrefix(std::string& out, std::size_t length);
 // The string a stream holds, or nullopt with `error` saying which record is
 // broken. Bytes after the message end record are ignored, as a stream reader does.
-std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error);
+// The string must be UTF-8 unless `checkUtf8` is false (a caller that checks the
+// text more strictly, such as the Base64 decoder of a save file).
+std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error, bool checkUtf8 = true);
 
-// A whole save file for the JSON text of a record.
+// A whole save file for the JSON text of a record; empty only when the cipher
+// library fails.
 std::string EncodeSaveFile(std::string_view json);
 
 struct DecodedSave {

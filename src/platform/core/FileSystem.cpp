@@ -54,7 +54,7 @@ void SetWriteFaultHook(std::function<bool(std::size_t)> hook) {
   g_writeHook = std::move(hook);
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool flushFolder) {
   std::string dir = ParentPath(path);
   if (!dir.empty() && !IsDirectory(dir) && !CreateDirectories(dir)) {
     LogError("cannot create folder " + dir + " for " + path);
@@ -105,7 +105,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     LogError("cannot replace " + path + ": " + std::strerror(e));
     return false;
   }
-  SyncDirectoryOf(path);
+  if (flushFolder) SyncDirectoryOf(path);
   return true;
 }
 

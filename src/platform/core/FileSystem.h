@@ -16,8 +16,11 @@ namespace eng::fs {
 
 std::optional<std::string> ReadFile(const std::string& path);
 // Returns false (and logs an error naming the file) when the write fails; the old
-// file is then untouched.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// file is then untouched. With `flushFolder` false the folder is not flushed after
+// the rename: the file is still replaced whole, but a power loss soon after may
+// bring back the previous version. For files rewritten very often (the game's save
+// files), where that second flush would nearly double the cost of every save.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool flushFolder = true);
 // Appends in place (for logs that are never rewritten): no atomicity.
 bool AppendFile(const std::string& path, std::string_view bytes);
 
