@@ -105,9 +105,6 @@ bool BoxCollider::BuildShape(const glm::vec3& scale, BuiltShape& out) const {
   float thinnest = std::min({half.x, half.y, half.z});
   auto shape = std::make_unique<btBoxShape>(physics_detail::ToBt(half));
   shape->setMargin(MarginFor(thinnest));
-  // Face data lets Bullet clip faces for several contact points against hulls and
-  // triangle meshes; one GJK point per step lets boxes drift and tip.
-  shape->initializePolyhedralFeatures();
   out.shape = std::move(shape);
   out.offset = GetCenter() * scale;
   out.innerRadius = thinnest;

@@ -6,7 +6,9 @@
 // the step before and sends, to every enabled component of both nodes that
 // implements the handler interface:
 //   enter  the first step a pair touches,
-//   stay   every later step while it still touches,
+//   stay   every later step while it still touches and one side is awake (a
+//          sleeping body resting on a static one, or on another sleeping body,
+//          sends no stays until it wakes),
 //   exit   the first step it no longer touches.
 // A pair touches when Bullet keeps at least one contact point for it (within
 // Bullet's contact threshold of a few hundredths of a unit). A pair where either

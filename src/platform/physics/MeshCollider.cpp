@@ -7,6 +7,8 @@
 #include "platform/core/Node.h"
 #include "platform/physics/BulletBridge.h"
 
+#include <LinearMath/btConvexHullComputer.h>
+
 namespace eng {
 namespace {
 
@@ -24,6 +26,8 @@ struct TriangleStorage {
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> arrays;
 };
+
+constexpr float kHullMargin = 0.04f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -109,18 +113,29 @@ bool MeshCollider::BuildShape(const glm::vec3& scale, BuiltShape& out) const {
       sum += q;
     }
     glm::vec3 centroid = sum / static_cast<float>(vertices->size());
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const glm::vec3& p : *vertices) hull->addPoint(ToBt((p + center) * scale - centroid), false);
-    hull->recalcLocalAabb();
-    if (vertices->size() > 4) {
-      hull->optimizeConvexHull();
-      hull->recalcLocalAabb();
-    }
     glm::vec3 half = glm::max(0.5f * (hi - lo), glm::vec3(1e-4f));
     out.innerRadius = std::min({half.x, half.y, half.z});
-    // Hulls grow by their margin: keep it small against the hull's size.
-    hull->setMargin(std::min(0.005f, 0.25f * out.innerRadius));
-    hull->initializePolyhedralFeatures();  // several contact points per face, see BoxCollider
+    std::vector<float> points;
+    points.reserve(vertices->size() * 3);
+    for (const glm::vec3& p : *vertices) {
+      glm::vec3 q = (p + center) * scale - centroid;
+      points.insert(points.end(), {q.x, q.y, q.z});
+    }
+    // Bullet's distance algorithms want a margin of a few hundredths; a hull grows
+    // by its margin, so the hull is first shrunk by it and keeps its true size.
+    btConvexHullComputer computer;
+    float shrink = computer.compute(points.data(), 3 * static_cast<int>(sizeof(float)),
+                                    static_cast<int>(vertices->size()), kHullMargin, 0.25f);
+    auto hull = std::make_unique<btConvexHullShape>();
+    if (shrink > 0.0f && computer.vertices.size() >= 4) {
+      for (int i = 0; i < computer.vertices.size(); ++i) hull->addPoint(computer.vertices[i], false);
+      hull->setMargin(shrink);
+    } else {  // flat or degenerate: the points as they are, with a thin margin
+      for (std::size_t i = 0; i < points.size(); i += 3)
+        hull->addPoint(btVector3(points[i], points[i + 1], points[i + 2]), false);
+      hull->setMargin(std::min(0.005f, 0.25f * out.innerRadius));
+    }
+    hull->recalcLocalAabb();
     out.shape = std::move(hull);
     out.offset = centroid;
     out.volume = 8.0f * half.x * half.y * half.z;

@@ -12,7 +12,13 @@
 // and then set the mesh) or, after that, whenever its mesh is changed.
 //
 // A concave mesh on a node with a Rigidbody moves with the body but does not
-// shape it (Bullet cannot simulate a dynamic concave body). Main thread only.
+// shape it (Bullet cannot simulate a dynamic concave body).
+//
+// Give floors that bodies rest on box colliders, not concave meshes: Bullet's
+// triangles have no thickness, and boxes and hulls resting on them tip over, and
+// small ones that hit them at speed sink through (measured: most of 200 falling
+// 0.1-unit boxes), with continuous collision or without. Spheres and capsules
+// rest on them well. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>

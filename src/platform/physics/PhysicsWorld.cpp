@@ -71,6 +71,7 @@ struct Record {
   bool triggerHandlers = false;
 
   bool Moving() const { return kind != Kind::Static; }
+  bool Awake() const { return kind == Kind::Dynamic ? object->isActive() : kind != Kind::Static; }
   Handle<Collider> ColliderAt(int child) const {
     if (parts.empty()) return {};
     if (parts.size() == 1 || child < 0 || child >= static_cast<int>(parts.size())) return parts[0].collider;
@@ -262,10 +263,6 @@ struct PhysicsWorld::Impl {
     dynamics.getSolverInfo().m_numIterations = std::max(1, o.settings_.solverIterations);
     // Static objects get their bounds updated when they move (Place), not every step.
     dynamics.setForceUpdateAllAabbs(false);
-    // With face data on boxes and hulls (see BoxCollider), separating-axis tests
-    // give several contact points per pair, also against mesh triangles, so
-    // resting bodies neither drift nor tip.
-    dynamics.getDispatchInfo().m_enableSatConvex = true;
   }
   ~Impl() {
     for (Record* r : live) {
@@ -289,6 +286,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::vector<PairState*> touched;
   std::vector<Event> events;
+  std::vector<Handle<Component>> targetScratch;
 
   // --- records ---
   Record& NewRecord(Node& node) {
@@ -670,7 +668,7 @@ struct PhysicsWorld::Impl {
       }
       // A pair can have several manifolds (compound children, continuous
       // collision): their points go together.
-      if (!Wants(p, step)) continue;
+      if (!Wants(p, step) || (!p.fresh && !a->Awake() && !b->Awake())) continue;
       for (int j = 0; j < count; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         RawContact c;
@@ -700,6 +698,7 @@ struct PhysicsWorld::Impl {
       }
       Phase phase = p->fresh ? Phase::Enter : Phase::Stay;
       p->fresh = false;
+      if (phase == Phase::Stay && !p->a->Awake() && !p->b->Awake()) continue;
       if (Wants(*p, step)) MakeEvent(*p, phase);
     }
     for (auto it = pairs.begin(); it != pairs.end();) {
@@ -722,31 +721,46 @@ struct PhysicsWorld::Impl {
            c->IsEnabled();
   }
 
-  static void DeliverTo(const Event& e, const Side& self, const Side& other, bool selfIsA) {
+  // `e` gives up its contacts to b's view.
+  void DeliverTo(Event& e, const Side& self, const Side& other, bool selfIsA) {
     const Node* n = self.node.Get();
     if (!n || n->IsDestroyRequested() || !n->IsActiveInHierarchy()) return;
-    std::vector<Handle<Component>> targets;
+    // A handler that steps the world again finds the list moved out and makes its own.
+    std::vector<Handle<Component>> targets = std::move(targetScratch);
+    targets.clear();
     for (const auto& c : n->Components()) {
       if (c->IsDestroyRequested() || !c->IsEnabled()) continue;
       bool handles = e.trigger ? dynamic_cast<TriggerHandler*>(c.get()) != nullptr
                                : dynamic_cast<CollisionHandler*>(c.get()) != nullptr;
       if (handles) targets.emplace_back(c.get());
     }
-    if (targets.empty()) return;
-    if (e.trigger) {
-      for (const auto& t : targets) {
-        if (!StillReceives(self.node, t)) continue;
-        Collider* o = other.collider.Get();
-        if (!o) return;
-        auto* h = dynamic_cast<TriggerHandler*>(t.Get());
-        switch (e.phase) {
-          case Phase::Enter: h->OnTriggerEnter(*o); break;
-          case Phase::Stay: h->OnTriggerStay(*o); break;
-          case Phase::Exit: h->OnTriggerExit(*o); break;
-        }
-      }
-      return;
+    if (!targets.empty()) {
+      if (e.trigger)
+        SendTrigger(e.phase, self, other, targets);
+      else
+        SendCollision(e, self, other, selfIsA, targets);
     }
+    targets.clear();
+    targetScratch = std::move(targets);
+  }
+
+  static void SendTrigger(Phase phase, const Side& self, const Side& other,
+                          const std::vector<Handle<Component>>& targets) {
+    for (const auto& t : targets) {
+      if (!StillReceives(self.node, t)) continue;
+      Collider* o = other.collider.Get();
+      if (!o) return;
+      auto* h = dynamic_cast<TriggerHandler*>(t.Get());
+      switch (phase) {
+        case Phase::Enter: h->OnTriggerEnter(*o); break;
+        case Phase::Stay: h->OnTriggerStay(*o); break;
+        case Phase::Exit: h->OnTriggerExit(*o); break;
+      }
+    }
+  }
+
+  static void SendCollision(Event& e, const Side& self, const Side& other, bool selfIsA,
+                            const std::vector<Handle<Component>>& targets) {
     Collision c;
     c.node = other.node;
     c.collider = other.collider;
@@ -755,12 +769,15 @@ struct PhysicsWorld::Impl {
     c.tag = other.tag;
     c.layer = other.layer;
     c.relativeVelocity = other.velocity - self.velocity;
-    c.contacts = e.contacts;
-    if (!selfIsA)
+    if (selfIsA) {
+      c.contacts = e.contacts;
+    } else {
+      c.contacts = std::move(e.contacts);
       for (ContactPoint& cp : c.contacts) {
         cp.normal = -cp.normal;
         std::swap(cp.thisCollider, cp.otherCollider);
       }
+    }
     for (const auto& t : targets) {
       if (!StillReceives(self.node, t)) continue;
       if (!other.node) return;  // destroyed at once by an earlier handler
@@ -778,7 +795,7 @@ struct PhysicsWorld::Impl {
     // from a list of our own.
     std::vector<Event> snapshot;
     snapshot.swap(events);
-    for (const Event& e : snapshot) {
+    for (Event& e : snapshot) {
       if (e.a.wants) DeliverTo(e, e.a, e.b, true);
       if (e.b.wants) DeliverTo(e, e.b, e.a, false);
     }

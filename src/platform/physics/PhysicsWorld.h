@@ -65,9 +65,10 @@ struct PhysicsSettings {
   int solverIterations = 10;
   // Queries first bring physics objects to their nodes' current poses.
   bool autoSyncTransforms = true;
-  // Bodies slower than these (units/s, radians/s) for 2 s fall asleep.
+  // Bodies slower than both of these (units/s, radians/s) for 2 s fall asleep;
+  // small hulls keep rocking at a few tenths of a radian per second.
   float sleepLinearVelocity = 0.2f;
-  float sleepAngularVelocity = 0.25f;
+  float sleepAngularVelocity = 1.0f;
 };
 
 class PhysicsWorld final : public FrameSystem {

@@ -149,6 +149,16 @@ TEST_F(ContactTest, StayAndExitWithContactNormalsAndImpactSpeed) {
   EXPECT_TRUE(Near(onFloor->collisions.back().contacts[0].normal, {0, -1, 0}, 1e-3f));
   EXPECT_EQ(onFloor->collisions.back().rigidbody.Get(), ball->GetComponent<Rigidbody>());
 
+  // Asleep, the ball sends no stays (and no exit); woken, it does again.
+  Frames(150);
+  ASSERT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+  std::size_t before = onBall->log.size();
+  Frames(20);
+  EXPECT_EQ(onBall->log.size(), before);
+  ball->GetComponent<Rigidbody>()->WakeUp();
+  Frames(1);
+  EXPECT_EQ(onBall->log.back(), "stay:floor");
+
   ball->SetPosition({0, 3, 0});  // lifted away by code
   Frames(1);
   EXPECT_EQ(onBall->Count("exit:floor"), 1);
