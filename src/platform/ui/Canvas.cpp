@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKinds.h"
 
 namespace eng {
 namespace {
@@ -30,10 +31,8 @@ std::vector<Canvas*>& Registry() {
 std::uint64_t g_enableCounter = 0;
 
 Canvas* EnabledCanvasOn(Node* n) {
-  for (auto& c : n->Components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsEnabled() && !canvas->IsDestroyRequested())
-      return canvas;
-  return nullptr;
+  Canvas* canvas = FindCanvas(n);
+  return canvas && canvas->IsEnabled() ? canvas : nullptr;
 }
 
 void SetIfDifferent(Node* n, const glm::vec3& worldPos, const glm::quat& rot, float scale) {
@@ -194,7 +193,7 @@ glm::vec2 Canvas::PixelSize() {
 float Canvas::ScaleFactor() {
   Canvas* root = RootCanvas();
   if (root->renderMode == RenderMode::WorldSpace) return 1.0f;
-  auto* scaler = root->GetNode()->GetComponent<CanvasScaler>();
+  auto* scaler = root->GetNode()->GetComponent<CanvasScaler>();  // once per canvas
   return scaler && scaler->IsEnabled() ? scaler->ComputeScaleFactor(PixelSize()) : 1.0f;
 }
 

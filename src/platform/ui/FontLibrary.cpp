@@ -69,7 +69,7 @@ struct FontLibrary::Impl {
   // when the current one fills up it becomes the previous and the old previous goes.
   ShapeMap current;
   ShapeMap previous;
-  std::size_t capacity = 4096;
+  std::size_t capacity = 1024;
   ShapeKey scratch;
   hb_buffer_t* buffer = nullptr;
   CacheStats stats;
@@ -174,7 +174,10 @@ FontLibrary& FontLibrary::Instance() {
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
 FontLibrary::~FontLibrary() = default;
 
-void FontLibrary::Reset() { impl_ = std::make_unique<Impl>(); }
+void FontLibrary::Reset() {
+  impl_ = std::make_unique<Impl>();
+  ++generation_;
+}
 
 void FontLibrary::MapName(const std::string& name, const std::string& file) { impl_->names[name] = file; }
 

@@ -94,11 +94,14 @@ class FontLibrary {
 
   // Frees every font (tests). FontIds handed out before are invalid afterwards.
   void Reset();
+  // Changes whenever Reset runs (caches of results keyed by FontId check it).
+  std::size_t Generation() const { return generation_; }
 
  private:
   FontLibrary();
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::size_t generation_ = 0;
 };
 
 // UTF-8 to code points; malformed sequences become U+FFFD.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKinds.h"
 
 namespace eng {
 
@@ -15,7 +16,7 @@ RectTransform* Graphic::GetRectTransform() { return RectTransform::Of(GetNode())
 
 Canvas* Graphic::GetCanvas() const {
   for (Node* n = GetNode(); n; n = n->GetParent())
-    if (auto* c = n->GetComponent<Canvas>(); c && c->IsEnabled()) return c;
+    if (auto* c = FindCanvas(n); c && c->IsEnabled()) return c;
   return nullptr;
 }
 

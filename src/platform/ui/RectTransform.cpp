@@ -1,17 +1,19 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/ui/UiKinds.h"
+
 namespace eng {
 
 RectTransform* RectTransform::Of(Node* node) {
   if (!node) return nullptr;
-  if (auto* rt = node->GetComponent<RectTransform>()) return rt;
+  if (auto* rt = FindRectTransform(node)) return rt;
   return node->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::ParentRect() const {
   Node* n = GetNode();
   Node* p = n ? n->GetParent() : nullptr;
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  return p ? FindRectTransform(p) : nullptr;
 }
 
 void RectTransform::Awake() { Relayout(false); }
@@ -59,7 +61,7 @@ void RectTransform::PropagateToChildren() {
   Node* n = GetNode();
   InstanceId id = n->GetInstanceId();
   for (auto& child : n->Children()) {
-    auto* crt = child->GetComponent<RectTransform>();
+    auto* crt = FindRectTransform(child.get());
     if (!crt) continue;
     if (crt->laidOut_ && !crt->dirty_ && crt->parentSeen_ == id && crt->parentVersionSeen_ == version_) continue;
     crt->Apply(rect_, id, version_);
@@ -71,7 +73,7 @@ void RectTransform::LayoutTree(Node* node, RectTransform* nodeRect) {
   std::uint64_t version = nodeRect ? nodeRect->version_ : 0;
   InstanceId id = node->GetInstanceId();
   for (auto& child : node->Children()) {
-    auto* crt = child->GetComponent<RectTransform>();
+    auto* crt = FindRectTransform(child.get());
     if (crt && (!crt->laidOut_ || crt->dirty_ || crt->parentSeen_ != id || crt->parentVersionSeen_ != version))
       crt->Apply(parentRect, id, version);
     LayoutTree(child.get(), crt);

@@ -5,6 +5,8 @@
 
 #include <hb.h>
 
+#include <unordered_map>
+
 namespace eng {
 namespace {
 
@@ -61,6 +63,13 @@ struct LineSpan {
   std::size_t firstCluster, endCluster;  // endCluster excluded
   float width;                           // without trailing spaces
 };
+
+// Line breaking runs several times per label (measure, fit, lay out); one buffer
+// serves them all (main thread only, never held across calls).
+std::vector<LineSpan>& LineScratch() {
+  static std::vector<LineSpan> lines;
+  return lines;
+}
 
 // Greedy line breaking of all clusters at `maxWidth` (in ems × size already applied).
 void BreakLines(const PreparedText& t, float size, float maxWidth, std::vector<LineSpan>& lines) {
@@ -158,7 +167,40 @@ bool Fits(const PreparedText& t, float size, const Rect& rect, const TextLayoutS
   return true;
 }
 
+struct PreparedKey {
+  FontId font;
+  bool rich;
+  std::string text;
+  bool operator==(const PreparedKey& o) const { return font == o.font && rich == o.rich && text == o.text; }
+};
+struct PreparedKeyHash {
+  std::size_t operator()(const PreparedKey& k) const {
+    return std::hash<std::string>()(k.text) * 31u + static_cast<std::size_t>(k.font) * 2u + (k.rich ? 1u : 0u);
+  }
+};
+using PreparedMap = std::unordered_map<PreparedKey, std::shared_ptr<const PreparedText>, PreparedKeyHash>;
+
+// Whole prepared texts by string, two generations like the shaping cache, so a
+// label cycling through values it showed before skips parsing and shaping.
+struct PreparedCache {
+  PreparedMap current, previous;
+  PreparedKey scratch;
+  std::size_t capacity = 512;
+  std::size_t fontGeneration = 0;
+};
+PreparedCache& Prepared() {
+  static PreparedCache c;
+  return c;
+}
+
+std::shared_ptr<const PreparedText> BuildPrepared(std::string_view utf8, FontId font, bool richText);
+
 }  // namespace
+
+void ClearPreparedTextCache() {
+  Prepared().current.clear();
+  Prepared().previous.clear();
+}
 
 float TextBlockHeight(const FontMetrics& m, float size, float lineSpacing, int lines) {
   if (lines <= 0) return 0.0f;
@@ -167,9 +209,36 @@ float TextBlockHeight(const FontMetrics& m, float size, float lineSpacing, int l
 }
 
 std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId font, bool richText) {
-  auto out = std::make_shared<PreparedText>();
   FontLibrary& lib = FontLibrary::Instance();
   if (font == kNoFont) font = lib.DefaultFont();
+  PreparedCache& cache = Prepared();
+  if (cache.fontGeneration != lib.Generation()) {
+    ClearPreparedTextCache();
+    cache.fontGeneration = lib.Generation();
+  }
+  cache.scratch.font = font;
+  cache.scratch.rich = richText;
+  cache.scratch.text.assign(utf8);
+  if (auto it = cache.current.find(cache.scratch); it != cache.current.end()) return it->second;
+  if (auto it = cache.previous.find(cache.scratch); it != cache.previous.end()) {
+    auto value = it->second;
+    cache.current.emplace(cache.scratch, value);
+    return value;
+  }
+  auto built = BuildPrepared(utf8, font, richText);
+  if (cache.current.size() >= cache.capacity) {
+    cache.previous = std::move(cache.current);
+    cache.current.clear();
+  }
+  cache.current.emplace(cache.scratch, built);
+  return built;
+}
+
+namespace {
+
+std::shared_ptr<const PreparedText> BuildPrepared(std::string_view utf8, FontId font, bool richText) {
+  auto out = std::make_shared<PreparedText>();
+  FontLibrary& lib = FontLibrary::Instance();
   out->font = font;
   out->metrics = lib.Metrics(font);
   out->styled = ParseRichText(DecodeUtf8(utf8), richText);
@@ -225,9 +294,11 @@ std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId fo
   return out;
 }
 
+}  // namespace
+
 TextLayoutResult LayoutText(const PreparedText& t, float fontSize, const Rect& rect, const TextLayoutSettings& s) {
   TextLayoutResult r;
-  std::vector<LineSpan> lines;
+  std::vector<LineSpan>& lines = LineScratch();
   float size = fontSize;
   if (s.bestFit) {
     int lo = std::max(1, std::min(s.minSize, s.maxSize));
@@ -264,6 +335,7 @@ TextLayoutResult LayoutText(const PreparedText& t, float fontSize, const Rect& r
   r.size.y = blockHeight;
 
   FontLibrary& lib = FontLibrary::Instance();
+  r.lines.reserve(static_cast<std::size_t>(kept));
   GlyphRun* run = nullptr;
   std::uint16_t runStyle = 0;
   for (int li = 0; li < kept; ++li) {
@@ -309,7 +381,7 @@ TextLayoutResult LayoutText(const PreparedText& t, float fontSize, const Rect& r
 }
 
 float PreferredTextWidth(const PreparedText& t, float fontSize) {
-  std::vector<LineSpan> lines;
+  std::vector<LineSpan>& lines = LineScratch();
   BreakLines(t, fontSize, std::numeric_limits<float>::infinity(), lines);
   float w = 0.0f;
   for (auto& l : lines) w = std::max(w, l.width);
@@ -318,7 +390,7 @@ float PreferredTextWidth(const PreparedText& t, float fontSize) {
 
 float PreferredTextHeight(const PreparedText& t, float fontSize, float lineSpacing, float width) {
   if (t.clusters.empty()) return 0.0f;
-  std::vector<LineSpan> lines;
+  std::vector<LineSpan>& lines = LineScratch();
   BreakLines(t, fontSize, width, lines);
   return TextBlockHeight(t.metrics, fontSize, lineSpacing, static_cast<int>(lines.size()));
 }

@@ -85,7 +85,7 @@ struct PlacedGlyph {
 // Glyphs of one font and one style, in drawing order.
 struct GlyphRun {
   FontId font = kNoFont;
-  std::string fontFile;
+  std::string_view fontFile;  // owned by the font library (valid until it is Reset)
   float fontSize = 0.0f;  // units per em
   Color color = Color::White();
   bool hasColor = false;  // from a colour tag; otherwise the label's colour
@@ -110,7 +110,9 @@ struct TextLayoutResult {
   bool truncated = false;       // lines were dropped to fit the height
 };
 
+// Cached by (string, font, rich text): the same string costs a lookup.
 std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId font, bool richText);
+void ClearPreparedTextCache();
 
 TextLayoutResult LayoutText(const PreparedText& text, float fontSize, const Rect& rect,
                             const TextLayoutSettings& settings);

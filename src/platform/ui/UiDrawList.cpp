@@ -7,6 +7,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiKinds.h"
 #include "platform/ui/UiScene.h"
 
 namespace eng {
@@ -18,8 +19,12 @@ void Corners(const glm::mat4& m, const Rect& r, glm::vec3 out[4]) {
 }
 
 bool HiddenMaskGraphic(const Graphic& g) {
-  auto* mask = g.GetNode()->GetComponent<Mask>();
-  return mask && mask->IsEnabled() && !mask->showMaskGraphic;
+  for (auto& c : g.GetNode()->Components())
+    if (UiKindsOf(*c) & kUiStencilMask) {
+      auto* mask = static_cast<const Mask*>(c.get());
+      return mask->IsEnabled() && !mask->showMaskGraphic;
+    }
+  return false;
 }
 
 void AddQuad(UiMesh& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1) {
@@ -144,7 +149,9 @@ void BuildUiDrawList(UiDrawList& out) {
       item.tint = g->GetTint();
       Node* n = g->GetNode();
       item.localToWorld = n->GetLocalToWorldMatrix();
-      if (auto* image = dynamic_cast<Image*>(g)) {
+      std::uint32_t kinds = UiKindsOf(*g);
+      if (kinds & kUiImage) {
+        auto* image = static_cast<Image*>(g);
         item.kind = UiDrawItem::Kind::Image;
         item.localRect = image->GetDrawingRect();
         item.sprite = image->GetSprite();
@@ -161,7 +168,8 @@ void BuildUiDrawList(UiDrawList& out) {
           item.pixelsPerUnit = image->PixelsPerUnit() * std::max(image->pixelsPerUnitMultiplier, 1e-4f);
         }
         if (item.imageType == ImageType::Filled && item.fillAmount <= 0.0f) continue;
-      } else if (auto* text = dynamic_cast<Text*>(g)) {
+      } else if (kinds & kUiText) {
+        auto* text = static_cast<Text*>(g);
         item.kind = UiDrawItem::Kind::Text;
         item.localRect = text->GetRectTransform()->GetRect();
         item.text = text->GetLayout();

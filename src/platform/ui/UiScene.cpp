@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKinds.h"
 
 namespace eng {
 namespace {
@@ -14,16 +15,8 @@ namespace {
 // Overlay pointer rays start this far in front of the screen plane.
 constexpr float kOverlayRayStart = -1.0e6f;
 
-bool HasMask(Node* n) {
-  for (auto& c : n->Components()) {
-    if (!c->IsEnabled() || c->IsDestroyRequested()) continue;
-    if (dynamic_cast<RectMask*>(c.get()) || dynamic_cast<Mask*>(c.get())) return true;
-  }
-  return false;
-}
-
 void PushClip(UiCanvasUnit& u, Node* n, int& clip) {
-  RectTransform* rt = n->GetComponent<RectTransform>();
+  RectTransform* rt = FindRectTransform(n);
   if (!rt) return;
   glm::vec3 corners[4];
   rt->GetWorldCorners(corners);
@@ -44,15 +37,15 @@ void PushClip(UiCanvasUnit& u, Node* n, int& clip) {
 void Walk(UiCanvasUnit& u, Node* n, int clip, bool unitRoot) {
   if (!n->IsActiveInHierarchy()) return;
   if (!unitRoot) {
-    if (auto* canvas = n->GetComponent<Canvas>()) {
+    if (auto* canvas = FindCanvas(n)) {
       if (!canvas->IsEnabled()) return;                 // a disabled canvas hides its subtree
       if (canvas->SortingCanvas() == canvas) return;    // drawn as a unit of its own
     }
   }
-  if (HasMask(n)) PushClip(u, n, clip);
+  if (HasEnabledMask(n)) PushClip(u, n, clip);
   for (auto& c : n->Components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->IsEnabled() && !g->IsDestroyRequested()) u.graphics.push_back(UiUnitGraphic{g, clip});
+    if (!(UiKindsOf(*c) & kUiGraphic) || !c->IsEnabled() || c->IsDestroyRequested()) continue;
+    u.graphics.push_back(UiUnitGraphic{static_cast<Graphic*>(c.get()), clip});
   }
   for (auto& child : n->Children()) Walk(u, child.get(), clip, false);
 }
@@ -99,7 +92,7 @@ bool RayHitsRect(Node* node, const Rect& localRect, const glm::vec3& origin, con
 bool ScreenPointToLocalPoint(Node* node, glm::vec2 p, glm::vec2& local) {
   Canvas* canvas = nullptr;
   for (Node* n = node; n && !canvas; n = n->GetParent())
-    if (auto* c = n->GetComponent<Canvas>(); c && c->IsEnabled()) canvas = c;
+    if (auto* c = FindCanvas(n); c && c->IsEnabled()) canvas = c;
   UiCanvasUnit u;
   if (canvas) {
     Canvas* root = canvas->RootCanvas();
@@ -139,7 +132,7 @@ void CollectUiUnits(std::vector<UiCanvasUnit>& out) {
     if (u.root != c) {
       std::vector<Node*> masked;
       for (Node* n = c->GetNode()->GetParent(); n; n = n->GetParent()) {
-        if (HasMask(n)) masked.push_back(n);
+        if (HasEnabledMask(n)) masked.push_back(n);
         if (n == u.root->GetNode()) break;
       }
       for (auto it = masked.rbegin(); it != masked.rend(); ++it) PushClip(u, *it, clip);
@@ -169,7 +162,7 @@ void RaycastUi(const std::vector<UiCanvasUnit>& units, glm::vec2 p, std::vector<
       Graphic* graphic = g->graphic;
       if (!graphic->IsRaycastTarget()) continue;
       Node* n = graphic->GetNode();
-      RectTransform* rt = n->GetComponent<RectTransform>();
+      RectTransform* rt = FindRectTransform(n);
       if (!rt) continue;
       glm::vec3 hit;
       if (!RayHitsRect(n, rt->GetRect(), origin, direction, hit)) continue;

@@ -220,21 +220,28 @@ TEST_F(TextLayoutTest, ThaiShapesWithTheThaiFontAndFallsBackFromLatin) {
     for (auto& g : run.glyphs) EXPECT_NE(g.glyphId, 0u);
 }
 
-TEST_F(TextLayoutTest, ShapingCacheServesRepeatedStrings) {
+TEST_F(TextLayoutTest, CachesServeRepeatedStrings) {
   lib.ClearShapeCache();
-  Prep("Score 1234");
+  ClearPreparedTextCache();
+  auto first = Prep("Score 1234");
   auto before = lib.ShapeCacheStats();
-  Prep("Score 1234");
+  EXPECT_EQ(Prep("Score 1234"), first);  // the whole prepared text is reused
+  EXPECT_NE(Prep("Score 1234", latin, false), first);  // other settings, other entry
+  // The same words under other markup reuse their shaping.
+  Prep("<b>Score 1234</b>");
   auto after = lib.ShapeCacheStats();
   EXPECT_EQ(after.misses, before.misses);
   EXPECT_GT(after.hits, before.hits);
-  // A tiny capacity still returns correct results.
+  // A tiny capacity still gives correct results.
   lib.SetShapeCacheCapacity(1);
+  ClearPreparedTextCache();
   float a = PreferredTextWidth(*Prep("alpha"), 10);
+  ClearPreparedTextCache();
   Prep("beta");
   Prep("gamma");
+  ClearPreparedTextCache();
   EXPECT_FLOAT_EQ(PreferredTextWidth(*Prep("alpha"), 10), a);
-  lib.SetShapeCacheCapacity(4096);
+  lib.SetShapeCacheCapacity(1024);
 }
 
 TEST_F(TextLayoutTest, RendersGlyphBitmaps) {
