@@ -7,7 +7,8 @@
 // goes through eng::fs::WriteFileAtomic (temporary file in the same folder,
 // flushed, renamed over the old one), so an interrupted save leaves the previous
 // file whole; a failed save keeps the old file and the in-memory record and logs
-// an error. A file that exists but cannot be decoded is renamed aside to
+// an error. The folder is not flushed after the rename (saves are frequent): a
+// power loss right after a save may bring back the save before it, never half a file. A file that exists but cannot be decoded is renamed aside to
 // "<file>.broken-<yyyyMMdd-HHmmss>" (local time), logged, and replaced by defaults.
 //
 // Before Get_Data the records are defaults and the stage list and tables empty.
