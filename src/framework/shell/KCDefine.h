@@ -197,10 +197,7 @@ struct KCDefine {
   static inline const std::string U_OBJ_P_IMG = "Prefabs/Utility/UI/Image/U_Img";
   static inline const std::string U_OBJ_P_TIMER_MANAGER = "Prefabs/Utility/External/U_TimerManager";
 
-  // --- Data assets -------------------------------------------------------------
-  static inline const std::string U_ASSET_P_G_BUILD_INFO_TABLE = "Scriptables/Global/G_BuildInfoTable";
-  static inline const std::string U_ASSET_P_G_BUILD_OPTS_TABLE = "Scriptables/Global/G_BuildOptsTable";
-  static inline const std::string U_ASSET_P_G_DEFINE_SYMBOL_TABLE = "Scriptables/Global/G_DefineSymbolTable";
+  // --- Data assets (this build has no build-tool tables) ---------------------------
   static inline const std::string U_ASSET_P_G_PROJ_INFO_TABLE = "Scriptables/Global/G_ProjInfoTable";
   static inline const std::string U_ASSET_P_G_DEVICE_INFO_TABLE = "Scriptables/Global/G_DeviceInfoTable";
   static inline const std::string U_ASSET_P_G_ITEM_INFO_TABLE = "Scriptables/Global/G_ItemInfoTable";

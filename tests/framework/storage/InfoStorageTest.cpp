@@ -135,8 +135,7 @@ TEST_F(InfoStorageTest, CountsClampToTheIntRange) {
 }
 
 TEST_F(InfoStorageTest, ABrokenFileKeepsTheRecordIsSetAsideOnceAndIsReplacedOnSave) {
-  auto& oStorage = CCommonUserInfoStorage::Inst();
-  oStorage.UserInfo().SetNumCoins(7);
+  CCommonUserInfoStorage::Inst().UserInfo().SetNumCoins(7);
   const std::string oPath = KCDefine::U_DATA_P_COMMON_USER_INFO();
   const std::pair<std::string, std::string> oBroken[] = {
       {"not base64 at all!", "is not Base64 text"},
@@ -144,6 +143,7 @@ TEST_F(InfoStorageTest, ABrokenFileKeepsTheRecordIsSetAsideOnceAndIsReplacedOnSa
       {"wA==", "holds no record (nil)"},
   };
   for (const auto& [oContent, oReason] : oBroken) {
+    auto& oStorage = CCommonUserInfoStorage::Inst();
     ASSERT_TRUE(eng::fs::WriteFileAtomic(oPath, oContent));
     eng::LogCapture oLog;
     EXPECT_EQ(oStorage.LoadUserInfo().NumCoins(), 7);
