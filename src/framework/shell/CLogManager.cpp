@@ -18,33 +18,34 @@ std::size_t NumBytesToDrop(const std::string& a_oText, std::size_t a_nMaxLength)
 
 }  // namespace
 
-CLogManager::CLogManager() : m_oFilePath(KCDefine::B_DATA_P_LOG()) {
-  m_oStringBuilder = CFunc::ReadString(m_oFilePath);
+CLogManager::CLogManager() : m_pState(std::make_shared<STState>()) {
+  m_pState->m_oFilePath = KCDefine::B_DATA_P_LOG();
+  m_pState->m_oStringBuilder = CFunc::ReadString(m_pState->m_oFilePath);
   m_nSubscriptionID = eng::SubscribeLog(
-      [this](eng::LogType a_eType, const std::string& a_oMessage, const std::string& a_oStackTrace) {
-        OnLogMessage(a_eType, a_oMessage, a_oStackTrace);
+      [pState = m_pState](eng::LogType a_eType, const std::string& a_oMessage, const std::string& a_oStackTrace) {
+        OnLogMessage(*pState, a_eType, a_oMessage, a_oStackTrace);
       });
 }
 
 CLogManager::~CLogManager() { eng::UnsubscribeLog(m_nSubscriptionID); }
 
 std::string CLogManager::LogText() const {
-  std::lock_guard oLock(m_oMutex);
-  return m_oStringBuilder;
+  std::lock_guard oLock(m_pState->m_oMutex);
+  return m_pState->m_oStringBuilder;
 }
 
 void CLogManager::SetMaxLogLength(std::size_t a_nMaxLength) {
-  std::lock_guard oLock(m_oMutex);
-  m_nMaxLogLength = a_nMaxLength;
+  std::lock_guard oLock(m_pState->m_oMutex);
+  m_pState->m_nMaxLogLength = a_nMaxLength;
 }
 
-void CLogManager::OnLogMessage(eng::LogType a_eType, const std::string& a_oMessage,
+void CLogManager::OnLogMessage(STState& a_stState, eng::LogType a_eType, const std::string& a_oMessage,
                                const std::string& a_oStackTrace) {
   if (a_eType == eng::LogType::Log || a_eType == eng::LogType::Warning) return;
-  std::lock_guard oLock(m_oMutex);
-  m_oStringBuilder += "[" + CDateTime::ToDefaultString(eng::Now()) + "]\nLogType: " + eng::LogTypeName(a_eType) +
-                      "\nCondition: " + a_oMessage + "\nStackTrace:\n" + a_oStackTrace +
-                      "==============================\n\n";
-  m_oStringBuilder.erase(0, NumBytesToDrop(m_oStringBuilder, m_nMaxLogLength));
-  CFunc::WriteString(m_oFilePath, m_oStringBuilder, true, false);
+  std::lock_guard oLock(a_stState.m_oMutex);
+  std::string& oText = a_stState.m_oStringBuilder;
+  oText += "[" + CDateTime::ToDefaultString(eng::Now()) + "]\nLogType: " + eng::LogTypeName(a_eType) +
+           "\nCondition: " + a_oMessage + "\nStackTrace:\n" + a_oStackTrace + "==============================\n\n";
+  oText.erase(0, NumBytesToDrop(oText, a_stState.m_nMaxLogLength));
+  CFunc::WriteString(a_stState.m_oFilePath, oText, true, false);
 }

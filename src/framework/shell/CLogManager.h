@@ -10,8 +10,11 @@
 // inside a UTF-8 character) and the whole file is rewritten atomically.
 //
 // Messages may come from any thread; entries are appended under a lock. The
-// destructor unsubscribes. A singleton: create it once at start-up.
+// destructor unsubscribes; the log text lives in a state shared with the
+// subscription, so a message being handled on another thread meanwhile still
+// finds it. A singleton: create it once at start-up.
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -33,11 +36,15 @@ class CLogManager : public CSingleton<CLogManager> {
   friend class CSingleton<CLogManager>;
   CLogManager();
 
-  void OnLogMessage(eng::LogType a_eType, const std::string& a_oMessage, const std::string& a_oStackTrace);
+  struct STState {
+    std::mutex m_oMutex;
+    std::string m_oStringBuilder;
+    std::string m_oFilePath;
+    std::size_t m_nMaxLogLength = MAX_LOG_LENGTH;
+  };
+  static void OnLogMessage(STState& a_stState, eng::LogType a_eType, const std::string& a_oMessage,
+                           const std::string& a_oStackTrace);
 
-  mutable std::mutex m_oMutex;
-  std::string m_oStringBuilder;
-  std::string m_oFilePath;
-  std::size_t m_nMaxLogLength = MAX_LOG_LENGTH;
+  std::shared_ptr<STState> m_pState;
   int m_nSubscriptionID = 0;
 };
