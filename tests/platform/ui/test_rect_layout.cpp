@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
 
@@ -254,6 +258,84 @@ TEST_F(RectLayoutTest, CameraCanvasFillsTheViewAtThePlaneDistance) {
   canvas->UpdateCanvas();
   EXPECT_EQ(canvas->EffectiveRenderMode(), RenderMode::ScreenSpaceOverlay);
   EXPECT_NEAR(canvasNode->GetLocalScale().x, 1.5f, 1e-6);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Every UI component keeps its fields through a template round trip (write,
+// rebuild, write again), and the values given in the file arrive.
+TEST_F(RectLayoutTest, EveryUiComponentRoundTripsThroughTemplates) {
+  Node* canvas = MakeCanvas();
+  nlohmann::json data = nlohmann::json::parse(R"({
+    "name": "root",
+    "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -20]},
+      {"type": "Image", "sprite": "Images/bg", "imageType": 3, "fillMethod": 1, "fillAmount": 0.5,
+       "fillOrigin": 1, "color": [1, 0, 0, 0.5], "raycastTarget": false},
+      {"type": "RectMask"},
+      {"type": "ScrollRect", "content": {"node": "content"}, "horizontal": false, "movementType": 2,
+       "verticalScrollbar": {"node": "bar"}},
+      {"type": "ToggleGroup", "allowSwitchOff": true}
+    ],
+    "children": [
+      {"name": "content", "components": [{"type": "RectTransform", "pivot": [0.5, 1], "anchoredPosition": [3, 4]}]},
+      {"name": "bar", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Scrollbar", "direction": 2, "size": 0.25, "numberOfSteps": 5, "handleRect": {"node": "bar"}}]},
+      {"name": "label", "components": [{"type": "RectTransform"},
+        {"type": "Text", "text": "<color=#FF0000>Hi</color>", "font": "Loma", "fontSize": 31, "alignment": 4,
+         "lineSpacing": 1.5, "horizontalOverflow": 1, "verticalOverflow": 1, "bestFit": true, "minSize": 8,
+         "maxSize": 50}]},
+      {"name": "btn", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button", "interactable": false, "pressedColor": [0.1, 0.2, 0.3, 1], "fadeDuration": 0}]},
+      {"name": "toggle", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Toggle", "isOn": true, "graphic": {"node": "toggle"}, "group": {"node": ""}}]},
+      {"name": "slider", "components": [{"type": "RectTransform"},
+        {"type": "Slider", "minValue": 1, "maxValue": 9, "wholeNumbers": true, "value": 4, "direction": 1}]},
+      {"name": "input", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "InputField", "contentType": 1, "characterLimit": 6, "text": "12x34", "textComponent": {"node": "label"}}]},
+      {"name": "drop", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Dropdown", "options": ["A", "B"], "value": 1, "captionText": {"node": "label"}}]},
+      {"name": "sub", "components": [{"type": "RectTransform"},
+        {"type": "Canvas", "overrideSorting": true, "sortingOrder": 127, "renderMode": 0},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [720, 1280], "screenMatchMode": 1},
+        {"type": "Mask", "showMaskGraphic": false}]}
+    ]})");
+  LogCapture log;
+  Node* root = BuildNodeTree(world, data, canvas, "round trip");
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
+  nlohmann::json first = WriteNodeTree(*root);
+  Node* copy = BuildNodeTree(world, first, canvas, "round trip copy");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
+  nlohmann::json second = WriteNodeTree(*copy);
+  EXPECT_EQ(first, second);
+
+  auto comp = [&](const nlohmann::json& node, const char* type) {
+    for (auto& c : node["components"])
+      if (c["type"] == type) return c;
+    return nlohmann::json();
+  };
+  auto child = [&](const char* name) {
+    for (auto& c : first["children"])
+      if (c["name"] == name) return c;
+    return nlohmann::json();
+  };
+  EXPECT_EQ(comp(first, "Image")["imageType"], 3);
+  EXPECT_EQ(comp(first, "Image")["sprite"], "Images/bg");
+  EXPECT_EQ(comp(child("label"), "Text")["fontSize"], 31);
+  EXPECT_EQ(comp(child("label"), "Text")["font"], "Loma");
+  EXPECT_EQ(comp(child("input"), "InputField")["text"], "1234");  // filtered on the way in
+  EXPECT_EQ(comp(child("slider"), "Slider")["value"], 4.0);
+  EXPECT_EQ(comp(child("drop"), "Dropdown")["options"], nlohmann::json::array({"A", "B"}));
+  EXPECT_EQ(comp(child("sub"), "Canvas")["sortingOrder"], 127);
+  EXPECT_EQ(comp(child("content"), "RectTransform")["anchoredPosition"], nlohmann::json::array({3.0, 4.0}));
+  EXPECT_FALSE(copy->Find("btn")->GetComponent<Button>()->IsInteractable());
+  EXPECT_EQ(copy->GetComponent<ScrollRect>()->GetVerticalScrollbar(), copy->Find("bar")->GetComponent<Scrollbar>());
 }
 
 }  // namespace
