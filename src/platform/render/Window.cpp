@@ -7,9 +7,43 @@
 
 #include "platform/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+#include <fstream>
+
+// Mesa's software rasteriser keeps JIT-compiled shader code and a few driver
+// tables until the process ends, which LeakSanitizer reports as leaks. They are
+// the driver's, not ours: these modules are left out of leak reports.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
+}
+#endif
+
 namespace eng {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Keeps the GL driver's modules loaded for the whole process, so that leak
+// reports at exit can name them (frames of unloaded modules have no name).
+void PinGlDriverModules() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    auto slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    std::string path = line.substr(slash);
+    if (path.find("/dri/") == std::string::npos && path.find("libLLVM") == std::string::npos &&
+        path.find("_mesa") == std::string::npos && path.find("libglapi") == std::string::npos &&
+        path.find("libgallium") == std::string::npos)
+      continue;
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+#else
+void PinGlDriverModules() {}
+#endif
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -81,6 +115,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  PinGlDriverModules();
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   int display = SDL_GetWindowDisplayIndex(w->window_);
   float ddpi = 0, hdpi = 0, vdpi = 0;
