@@ -61,7 +61,6 @@ struct Record {
   std::unique_ptr<btRigidBody> object;
   glm::vec3 offset{0.0f};  // object origin in the node's frame, world units
   glm::vec3 scale{1.0f};   // node scale the shapes were built for
-  std::uint64_t version = 0;
   bool activeBeforeStep = false;
   glm::vec3 velocity{0.0f};  // for contact events, see Collision::relativeVelocity
   int pairCount = 0;
@@ -265,9 +264,9 @@ struct PhysicsWorld::Impl {
     dynamics.setForceUpdateAllAabbs(false);
   }
   ~Impl() {
-    for (Record* r : live) {
-      ReleaseBody(*r);
-      dynamics.removeRigidBody(r->object.get());
+    for (Live& l : live) {
+      ReleaseBody(*l.record);
+      dynamics.removeRigidBody(l.record->object.get());
     }
   }
 
@@ -281,7 +280,14 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<Record>> slots;
   std::vector<std::uint32_t> freeSlots;
-  std::vector<Record*> live;
+  // Every record, with its node and the node transform version it was placed
+  // at, side by side so that the per-query sync walks memory in order.
+  struct Live {
+    Record* record;
+    Handle<Node> node;
+    std::uint64_t version;
+  };
+  std::vector<Live> live;
   std::unordered_map<InstanceId, std::vector<Record*>> byNode;
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::vector<PairState*> touched;
@@ -305,7 +311,7 @@ struct PhysicsWorld::Impl {
     r.liveIndex = live.size();
     r.node = Handle<Node>(&node);
     r.nodeId = node.GetInstanceId();
-    live.push_back(&r);
+    live.push_back({&r, r.node, 0});
     byNode[r.nodeId].push_back(&r);
     return r;
   }
@@ -334,9 +340,10 @@ struct PhysicsWorld::Impl {
     }
     ReleaseBody(r);
     dynamics.removeRigidBody(r.object.get());
-    Record* last = live.back();
-    live[r.liveIndex] = last;
-    last->liveIndex = r.liveIndex;
+    if (r.liveIndex + 1 != live.size()) {
+      live[r.liveIndex] = std::move(live.back());
+      live[r.liveIndex].record->liveIndex = r.liveIndex;
+    }
     live.pop_back();
     std::uint32_t slot = r.slot;
     slots[slot].reset();
@@ -375,7 +382,7 @@ struct PhysicsWorld::Impl {
     o->setCollisionFlags(flags);
     // Pairs are chosen by PairFilter; groups only matter to Bullet's own sweeps.
     dynamics.addRigidBody(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    r.version = node.TransformVersion();
+    live[r.liveIndex].version = node.TransformVersion();
   }
 
   void AddSingle(Node& node, Part part, Kind kind, Rigidbody* body, const glm::vec3& scale) {
@@ -495,7 +502,7 @@ struct PhysicsWorld::Impl {
     if (r.kind == Kind::Static || r.kind == Kind::Dynamic) o->setInterpolationWorldTransform(t);
     if (r.kind == Kind::Dynamic) o->activate(true);
     dynamics.updateSingleAabb(o);
-    r.version = node.TransformVersion();
+    live[r.liveIndex].version = node.TransformVersion();
   }
 
   static bool ScaleChanged(const Record& r, const Node& node) {
@@ -521,9 +528,11 @@ struct PhysicsWorld::Impl {
   void Sync(bool full) {
     std::vector<Handle<Node>> rebuild;
     std::vector<InstanceId> orphans;
-    for (std::size_t i = 0; i < live.size(); ++i) {
-      Record& r = *live[i];
-      const Node* n = r.node.Get();
+    // Nothing in the loop adds or frees records (rebuilds come after it).
+    for (std::size_t i = 0, count = live.size(); i < count; ++i) {
+      const Node* n = live[i].node.Get();
+      if (n && !full && n->TransformVersion() == live[i].version) continue;
+      Record& r = *live[i].record;
       if (!n) {
         orphans.push_back(r.nodeId);
         continue;
@@ -532,7 +541,7 @@ struct PhysicsWorld::Impl {
         rebuild.emplace_back(const_cast<Node*>(n));
         continue;
       }
-      if (n->TransformVersion() == r.version) continue;
+      if (n->TransformVersion() == live[i].version) continue;
       if (ScaleChanged(r, *n)) {
         rebuild.emplace_back(const_cast<Node*>(n));
         continue;
@@ -546,7 +555,8 @@ struct PhysicsWorld::Impl {
 
   // --- stepping ---
   void BeforeStep(float dt) {
-    for (Record* r : live) {
+    for (Live& l : live) {
+      Record* r = l.record;
       if (r->kind != Kind::Dynamic) continue;
       btRigidBody* o = r->object.get();
       r->activeBeforeStep = o->isActive();
@@ -564,7 +574,8 @@ struct PhysicsWorld::Impl {
   }
 
   void AfterStep() {
-    for (Record* r : live) {
+    for (Live& l : live) {
+      Record* r = l.record;
       btRigidBody* o = r->object.get();
       if (r->kind == Kind::Kinematic || r->kind == Kind::Follower) {
         r->velocity = ToGlm(o->getLinearVelocity());
@@ -577,7 +588,7 @@ struct PhysicsWorld::Impl {
       glm::quat rot = glm::normalize(ToGlm(t.getRotation()));
       n->SetRotation(rot);
       n->SetPosition(ToGlm(t.getOrigin()) - rot * r->offset);
-      r->version = n->TransformVersion();
+      l.version = n->TransformVersion();
     }
   }
 
@@ -877,8 +888,8 @@ PhysicsWorld* PhysicsWorld::Current() { return Of(World::Current()); }
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   settings_.gravity = gravity;
   impl_->dynamics.setGravity(ToBt(gravity));
-  for (Record* r : impl_->live)
-    if (r->kind == Kind::Dynamic) r->object->activate(true);
+  for (Impl::Live& l : impl_->live)
+    if (l.record->kind == Kind::Dynamic) l.record->object->activate(true);
 }
 
 void PhysicsWorld::RebuildNode(Node& node) {
