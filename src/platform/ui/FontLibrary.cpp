@@ -12,6 +12,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/CacheAdmission.h"
 
 namespace eng {
 namespace {
@@ -71,6 +72,7 @@ struct FontLibrary::Impl {
   ShapeMap previous;
   std::size_t capacity = 1024;
   ShapeKey scratch;
+  CacheAdmission admission;
   hb_buffer_t* buffer = nullptr;
   CacheStats stats;
 
@@ -262,11 +264,12 @@ std::shared_ptr<const ShapedText> FontLibrary::Shape(FontId font, std::u32string
     shaped->push_back(ShapedGlyph{info[i].codepoint, info[i].cluster, static_cast<float>(pos[i].x_advance),
                                   static_cast<float>(pos[i].x_offset), static_cast<float>(pos[i].y_offset)});
   }
+  std::shared_ptr<const ShapedText> result = std::move(shaped);
+  if (!m.admission.SeenBefore(ShapeKeyHash()(m.scratch))) return result;
   if (m.current.size() >= m.capacity) {
     m.previous = std::move(m.current);
     m.current.clear();
   }
-  std::shared_ptr<const ShapedText> result = std::move(shaped);
   m.current.emplace(m.scratch, result);
   return result;
 }
@@ -313,6 +316,7 @@ void FontLibrary::SetShapeCacheCapacity(std::size_t entries) { impl_->capacity =
 void FontLibrary::ClearShapeCache() {
   impl_->current.clear();
   impl_->previous.clear();
+  impl_->admission.Clear();
   impl_->stats = {};
 }
 

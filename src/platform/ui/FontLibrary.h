@@ -76,7 +76,8 @@ class FontLibrary {
   bool HasGlyph(FontId font, char32_t codePoint) const;
 
   // Shapes `text` left to right with the font's default features. Results are
-  // cached by (font, text); the pointer stays valid while held.
+  // cached by (font, text) from the second request on; the pointer stays valid
+  // while held.
   std::shared_ptr<const ShapedText> Shape(FontId font, std::u32string_view text);
 
   // Rasterises a glyph at `pixelSize` pixels per em; false (logged once) on failure.

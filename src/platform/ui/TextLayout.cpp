@@ -1,5 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/ui/CacheAdmission.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,6 +189,7 @@ struct PreparedCache {
   PreparedKey scratch;
   std::size_t capacity = 512;
   std::size_t fontGeneration = 0;
+  CacheAdmission admission;
 };
 PreparedCache& Prepared() {
   static PreparedCache c;
@@ -200,6 +203,7 @@ std::shared_ptr<const PreparedText> BuildPrepared(std::string_view utf8, FontId 
 void ClearPreparedTextCache() {
   Prepared().current.clear();
   Prepared().previous.clear();
+  Prepared().admission.Clear();
 }
 
 float TextBlockHeight(const FontMetrics& m, float size, float lineSpacing, int lines) {
@@ -226,6 +230,7 @@ std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId fo
     return value;
   }
   auto built = BuildPrepared(utf8, font, richText);
+  if (!cache.admission.SeenBefore(PreparedKeyHash()(cache.scratch))) return built;
   if (cache.current.size() >= cache.capacity) {
     cache.previous = std::move(cache.current);
     cache.current.clear();

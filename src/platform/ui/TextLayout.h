@@ -110,7 +110,8 @@ struct TextLayoutResult {
   bool truncated = false;       // lines were dropped to fit the height
 };
 
-// Cached by (string, font, rich text): the same string costs a lookup.
+// Cached by (string, font, rich text): a string asked for again costs a lookup
+// (strings are kept from their second request on, see CacheAdmission).
 std::shared_ptr<const PreparedText> PrepareText(std::string_view utf8, FontId font, bool richText);
 void ClearPreparedTextCache();
 

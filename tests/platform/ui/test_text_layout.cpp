@@ -223,10 +223,12 @@ TEST_F(TextLayoutTest, ThaiShapesWithTheThaiFontAndFallsBackFromLatin) {
 TEST_F(TextLayoutTest, CachesServeRepeatedStrings) {
   lib.ClearShapeCache();
   ClearPreparedTextCache();
-  auto first = Prep("Score 1234");
+  Prep("Score 1234");  // seen once: not kept yet
+  auto kept = Prep("Score 1234");
   auto before = lib.ShapeCacheStats();
-  EXPECT_EQ(Prep("Score 1234"), first);  // the whole prepared text is reused
-  EXPECT_NE(Prep("Score 1234", latin, false), first);  // other settings, other entry
+  EXPECT_EQ(Prep("Score 1234"), kept);  // the whole prepared text is reused
+  EXPECT_NE(Prep("Score 1234", latin, false), kept);  // other settings, other entry
+  EXPECT_EQ(lib.ShapeCacheStats().misses, before.misses);  // ... with the same shaping
   // The same words under other markup reuse their shaping.
   Prep("<b>Score 1234</b>");
   auto after = lib.ShapeCacheStats();
