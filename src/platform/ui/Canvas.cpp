@@ -35,8 +35,15 @@ Canvas* EnabledCanvasOn(Node* n) {
   return canvas && canvas->IsEnabled() ? canvas : nullptr;
 }
 
+// Places a root canvas in world space; a parent (a scene root) may carry a scale.
 void SetIfDifferent(Node* n, const glm::vec3& worldPos, const glm::quat& rot, float scale) {
-  if (n->GetLocalScale() != glm::vec3(scale)) n->SetLocalScale(glm::vec3(scale));
+  glm::vec3 local(scale);
+  if (Node* p = n->GetParent()) {
+    glm::vec3 ps = p->GetLossyScale();
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(ps[i]) > 1e-12f) local[i] /= ps[i];
+  }
+  if (glm::any(glm::greaterThan(glm::abs(n->GetLocalScale() - local), glm::vec3(1e-7f)))) n->SetLocalScale(local);
   if (n->GetRotation() != rot) n->SetRotation(rot);
   if (glm::any(glm::greaterThan(glm::abs(n->GetPosition() - worldPos), glm::vec3(1e-4f)))) n->SetPosition(worldPos);
 }
