@@ -96,12 +96,14 @@ class PhysicsWorld final : public FrameSystem {
   // --- queries ---
   // Every collider the ray meets within maxDistance, one hit per collider (its
   // first point along the ray, even for a mesh the ray enters and leaves), in the
-  // order Bullet's broadphase reports them: the ray walks the broadphase's
-  // bounding-volume trees (moving objects first, then those that have been at rest
-  // for a while) and lists each collider where it is first met. That order depends
-  // on how objects were added and moved and has nothing to do with distance; it is
+  // order Bullet's broadphase reports them: the ray walks the broadphase's two
+  // bounding-volume trees, first the one of objects that moved in the last two
+  // steps, then the one of objects at rest, each depth first, and lists each
+  // collider where it is first met. Within a tree the order depends on how
+  // objects were added and moved; it has nothing to do with distance, and it is
   // the same for the same sequence of world operations. Sort with SortByDistance
-  // when nearest-first matters. A zero direction gives no hits.
+  // when nearest-first matters. A zero direction gives no hits; a ray that
+  // starts inside a convex collider does not report it.
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                      float maxDistance = kInfiniteDistance,
                                      std::uint32_t layerMask = kDefaultRaycastLayers,

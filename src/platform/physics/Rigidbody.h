@@ -10,9 +10,11 @@
 // the body's thinnest part), so they do not pass through thin walls.
 //
 // Velocities are world space (angular in radians per second). Forces added
-// between two fixed steps act during the next one. Values set while the body is
-// not in a physics world (disabled, no colliders yet, no PhysicsWorld) are kept
-// and applied when it enters. Main thread only.
+// between two fixed steps act during the next one. Velocities set while the body
+// is not in a physics world (disabled, inactive, no PhysicsWorld) are kept and
+// applied when it enters; forces added then are dropped. A Rigidbody whose node
+// has no solid collider still moves (under gravity, with its trigger colliders).
+// Main thread only.
 #include <cstdint>
 
 #include <glm/glm.hpp>

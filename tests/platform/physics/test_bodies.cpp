@@ -40,6 +40,15 @@ TEST_F(BodyTest, DroppedBoxFallsAsGravitySaysAndRestsOnTheFloor) {
   EXPECT_GT(box->GetPosition().y, 2.9f);
 }
 
+TEST_F(BodyTest, ALongFrameRunsALimitedNumberOfSteps) {
+  Node* box = MakeBox("box", {0, 100, 0}, {1, 1, 1}, Body::Dynamic);
+  world.Step(5.0f);  // a hitch: the clock caps the frame, so physics does not spiral
+  std::uint64_t steps = physics.StepCount();
+  EXPECT_GE(steps, 1u);
+  EXPECT_LE(steps, static_cast<std::uint64_t>(Time::Instance().MaximumDeltaTime() / kStep) + 1);
+  EXPECT_NEAR(box->GetComponent<Rigidbody>()->GetVelocity().y, -9.81f * kStep * static_cast<float>(steps), 1e-3f);
+}
+
 TEST_F(BodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
   struct Case {
     const char* name;

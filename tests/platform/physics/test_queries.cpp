@@ -60,6 +60,16 @@ TEST_F(QueryTest, RayThroughThreeBoxesReportsEachOnceInBulletOrder) {
   EXPECT_EQ(Names(hits), (std::vector<std::string>{"b5", "b10", "b15"}));
 }
 
+TEST_F(QueryTest, MovingObjectsAreReportedBeforeResting) {
+  MakeBox("near", {0, 0, 5}, {1, 1, 1});
+  Node* far = MakeBox("far", {0, 0, 15}, {1, 1, 1}, Body::Dynamic);
+  auto* rb = far->GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity({0, 0, 0.5f});
+  Frames(5);
+  EXPECT_EQ(Names(physics.RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"far", "near"}));
+}
+
 TEST_F(QueryTest, OneHitPerColliderForMeshesAndCompoundBodies) {
   // A closed mesh is entered and left (two triangle hits): one hit, the entry.
   Node* mesh = world.CreateNode("mesh");
