@@ -131,6 +131,7 @@ TEST_F(QueryTest, LayerMasksTriggersAndDestroyedNodes) {
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 1, 0}));
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 0}));
   EXPECT_TRUE(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, -1.0f).empty());
+  EXPECT_TRUE(physics.RaycastAll({0, 0, 9}, {0, 0, 1}).empty());  // starts inside "far"
 }
 
 TEST_F(QueryTest, SphereSweepCollectsEveryBodyItTouches) {
