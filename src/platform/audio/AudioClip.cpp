@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
@@ -92,6 +93,7 @@ bool ParseOgg(AudioClip& clip, std::string& error) {
 struct Cache {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> byPath;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> byName;
+  std::set<std::string, std::less<>> missing;
 };
 Cache& TheCache() {
   static Cache c;
@@ -124,20 +126,24 @@ std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& pathOrName) {
   if (pathOrName.empty()) return nullptr;
   Cache& c = TheCache();
   if (auto it = c.byPath.find(pathOrName); it != c.byPath.end()) return it->second;
+  // A bare name resolves as soon as a clip of that name is loaded, even after an earlier miss.
   if (auto it = c.byName.find(pathOrName); it != c.byName.end()) return it->second;
+  if (c.missing.count(pathOrName)) return nullptr;
   std::shared_ptr<const AudioClip> clip;
   if (auto file = ResolveResourcePath(pathOrName, {".wav", ".ogg"})) {
     if (auto bytes = fs::ReadFile(*file)) {
-      if (auto parsed = ParseAudioClip(std::move(*bytes), *file)) {
-        clip = std::make_shared<const AudioClip>(std::move(*parsed));
-        c.byName.emplace(clip->name, clip);
-      }
+      if (auto parsed = ParseAudioClip(std::move(*bytes), *file)) clip = std::make_shared<const AudioClip>(std::move(*parsed));
     } else {
       LogError("sound " + *file + ": cannot read the file");
     }
   } else {
     LogError("sound '" + pathOrName + "': no .wav or .ogg of that resource path under the assets folder, and no loaded clip of that name");
   }
+  if (!clip) {
+    c.missing.insert(pathOrName);  // logged once
+    return nullptr;
+  }
+  c.byName.emplace(clip->name, clip);
   c.byPath.emplace(pathOrName, clip);
   return clip;
 }
@@ -169,8 +175,7 @@ int PreloadAudioFolder(const std::string& folder) {
 }
 
 void ClearAudioClipCache() {
-  TheCache().byPath.clear();
-  TheCache().byName.clear();
+  TheCache() = Cache{};
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/render/TextureLibrary.h"
 
 #include <map>
+#include <set>
 
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
@@ -14,6 +15,7 @@ namespace {
 struct Cache {
   std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> byPath;
   std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> byName;
+  std::set<std::string, std::less<>> missing;
 };
 
 Cache& TheCache() {
@@ -38,14 +40,19 @@ std::shared_ptr<const Bitmap> LoadBitmapResource(const std::string& pathOrName) 
   if (pathOrName.empty()) return nullptr;
   Cache& c = TheCache();
   if (auto it = c.byPath.find(pathOrName); it != c.byPath.end()) return it->second;
+  // A bare name resolves as soon as an image of that name is loaded, even
+  // after an earlier miss.
   if (auto it = c.byName.find(pathOrName); it != c.byName.end()) return it->second;
+  if (c.missing.count(pathOrName)) return nullptr;
   std::shared_ptr<const Bitmap> img;
-  if (auto file = ResolveResourcePath(pathOrName, {".png", ".jpg", ".jpeg"})) {
-    img = LoadFromFile(*file);
-    if (img) c.byName.emplace(Stem(pathOrName), img);
-  } else {
+  if (auto file = ResolveResourcePath(pathOrName, {".png", ".jpg", ".jpeg"})) img = LoadFromFile(*file);
+  else
     LogError("image '" + pathOrName + "': no .png or .jpg of that resource path under the assets folder, and no loaded sprite of that name");
+  if (!img) {
+    c.missing.insert(pathOrName);  // logged once
+    return nullptr;
   }
+  c.byName.emplace(Stem(pathOrName), img);
   c.byPath.emplace(pathOrName, img);
   return img;
 }
@@ -85,8 +92,7 @@ const std::shared_ptr<const Bitmap>& WhiteBitmap() {
 }
 
 void ClearBitmapCache() {
-  TheCache().byPath.clear();
-  TheCache().byName.clear();
+  TheCache() = Cache{};
 }
 
 }  // namespace eng
