@@ -155,7 +155,11 @@ DesktopBackend::~DesktopBackend() {
   renderer_.reset();
   device_.reset();  // while the context is current
   audio_.reset();
+  bool hadWindow = window_ != nullptr;
   window_.reset();
+  // The backend owns SDL for the process: this also ends what SDL started on
+  // its own (its D-Bus connection).
+  if (hadWindow) SDL_Quit();
 }
 
 void DesktopBackend::UpdateScreenFacts() {

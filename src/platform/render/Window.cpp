@@ -13,10 +13,12 @@
 #include <fstream>
 
 // Mesa's software rasteriser keeps JIT-compiled shader code and a few driver
-// tables until the process ends, which LeakSanitizer reports as leaks. They are
-// the driver's, not ours: these modules are left out of leak reports.
+// tables until the process ends, and libdbus (which SDL opens) its connection
+// state; LeakSanitizer reports both as leaks. They are those libraries' own
+// process-long allocations, so these modules are left out of leak reports.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
+  return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n"
+         "leak:libdbus-1\n";
 }
 #endif
 
