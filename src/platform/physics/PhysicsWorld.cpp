@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -921,10 +920,11 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
   impl_->Deliver();
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::uint32_t layerMask, QueryTriggers triggers, bool closestOnly,
+                           std::vector<RaycastHit>& hits) {
   float len = glm::length(direction);
-  if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(maxDistance > 0.0f)) return {};
+  if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(maxDistance > 0.0f)) return false;
   if (settings_.autoSyncTransforms) impl_->Sync(false);
   glm::vec3 dir = direction / len;
   float dist = impl_->ClipDistance(origin, maxDistance, 0.0f);
@@ -934,27 +934,24 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + dir * dist);
   cb.found = &found;
+  cb.closestOnly = closestOnly;
   impl_->dynamics.rayTest(cb.from, cb.to, cb);
-  return Impl::ToHits(found, dist);
+  hits = Impl::ToHits(found, dist);
+  return !hits.empty();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+  std::vector<RaycastHit> hits;
+  CastRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
+  return hits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
-  float len = glm::length(direction);
-  if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(maxDistance > 0.0f)) return std::nullopt;
-  if (settings_.autoSyncTransforms) impl_->Sync(false);
-  glm::vec3 dir = direction / len;
-  float dist = impl_->ClipDistance(origin, maxDistance, 0.0f);
-  std::vector<Found> found;
-  AllRayCallback cb;
-  cb.filter = {layerMask, triggers};
-  cb.from = ToBt(origin);
-  cb.to = ToBt(origin + dir * dist);
-  cb.found = &found;
-  cb.closestOnly = true;
-  impl_->dynamics.rayTest(cb.from, cb.to, cb);
-  if (found.empty()) return std::nullopt;
-  return Impl::ToHits(found, dist).front();
+  std::vector<RaycastHit> hits;
+  if (!CastRay(origin, direction, maxDistance, layerMask, triggers, true, hits)) return std::nullopt;
+  return std::move(hits.front());
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -147,6 +147,9 @@ class PhysicsWorld final : public FrameSystem {
 
  private:
   struct Impl;
+  bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+               QueryTriggers triggers, bool closestOnly, std::vector<RaycastHit>& hits);
+
   World& world_;
   PhysicsSettings settings_;
   std::uint64_t stepCount_ = 0;
