@@ -51,6 +51,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
       return nullptr;
     }
   }
+  // SDL_mixer marks a paused channel with the tick count of the pause, so a pause
+  // within SDL's first millisecond would not hold.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   std::unique_ptr<AudioDevice> d(new AudioDevice());
   d->driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
   int channels = 0;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioClip.h"
@@ -206,7 +208,9 @@ TEST_F(HeadlessAudio, SpatialGainAndPanFollowTheListener) {
 class DiskAudio : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = ::testing::TempDir() + "longshot-mix.raw";
+    // Tests run in parallel processes: each gets its own mix file.
+    file_ = ::testing::TempDir() + "longshot-mix-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
     std::remove(file_.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
