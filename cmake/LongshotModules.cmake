@@ -7,6 +7,11 @@ function(longshot_warnings target)
   if(LONGSHOT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O3 reports std::string copies as overlapping (a known false
+  # positive of -Wrestrict), which -Werror would turn into a failed Release build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(LONGSHOT_SANITIZE)
