@@ -186,7 +186,14 @@ Node* Node::FindInSubtree(std::string_view name) {
 
 std::string Node::GetPath() const { return parent_ ? parent_->GetPath() + "/" + name_ : name_; }
 
+namespace {
+std::uint64_t g_anyTransformVersion = 1;
+}
+
+std::uint64_t Node::AnyTransformVersion() { return g_anyTransformVersion; }
+
 void Node::MarkTransformDirty() {
+  ++g_anyTransformVersion;
   worldDirty_ = true;
   ++transformVersion_;
   for (auto& ch : children_) ch->MarkTransformDirty();

@@ -108,6 +108,9 @@ class Node final : public Object {
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
   // Increases whenever this node's world transform may have changed.
   std::uint64_t TransformVersion() const { return transformVersion_; }
+  // Increases whenever any node's transform may have changed (a cheap "did
+  // anything move" test for systems that mirror transforms).
+  static std::uint64_t AnyTransformVersion();
 
   // --- components ---
   template <typename T>

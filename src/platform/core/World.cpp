@@ -119,6 +119,12 @@ Scene* World::GetSceneAt(int index) const {
   return nullptr;
 }
 
+std::vector<Scene*> World::AllScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
 Node* World::CreateNode(std::string name, Node* parent) {
   auto n = std::unique_ptr<Node>(new Node(this, std::move(name)));
   Node* raw = n.get();

@@ -118,6 +118,8 @@ class World {
   Scene* GetSceneByName(std::string_view name) const;
   int SceneCount() const;
   Scene* GetSceneAt(int index) const;
+  // Every loaded scene, the one of nodes kept across loads (if any) last.
+  std::vector<Scene*> AllScenes() const;
   // An empty scene made active (the world starts with one named "Untitled").
   Scene* CreateScene(std::string name);
   // Scenes come from a registered builder of that name or else from the scene file

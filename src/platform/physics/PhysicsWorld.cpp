@@ -287,6 +287,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t version;
   };
   std::vector<Live> live;
+  std::uint64_t syncedVersion = 0;  // AnyTransformVersion() at the last complete sync
   std::unordered_map<InstanceId, std::vector<Record*>> byNode;
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::vector<PairState*> touched;
@@ -525,6 +526,8 @@ struct PhysicsWorld::Impl {
 
   // `full`: also takes out objects whose node or components are going away.
   void Sync(bool full) {
+    // Queries sync before each call; most of them follow no movement at all.
+    if (!full && Node::AnyTransformVersion() == syncedVersion) return;
     std::vector<Handle<Node>> rebuild;
     std::vector<InstanceId> orphans;
     // Nothing in the loop adds or frees records (rebuilds come after it).
@@ -550,6 +553,7 @@ struct PhysicsWorld::Impl {
     for (InstanceId id : orphans) FreeNodeRecords(id);
     for (auto& h : rebuild)
       if (Node* n = h.Get(); n && byNode.count(n->GetInstanceId())) Build(*n);
+    syncedVersion = Node::AnyTransformVersion();
   }
 
   // --- stepping ---
@@ -854,8 +858,8 @@ PhysicsWorld::PhysicsWorld(World& world, const PhysicsSettings& settings) : worl
   world.AddSystem(this);
   // Components enabled before this world existed.
   std::vector<Node*> nodes;
-  for (int i = 0; i < world.SceneCount(); ++i)
-    for (Node* root : world.GetSceneAt(i)->GetRootNodes()) {
+  for (Scene* scene : world.AllScenes())
+    for (Node* root : scene->GetRootNodes()) {
       std::vector<Component*> comps;
       root->GetComponentsInChildren(comps);
       for (Component* c : comps) {
