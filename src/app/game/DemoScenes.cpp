@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace app {
@@ -307,6 +308,9 @@ void BuildRenderSmoke(eng::World& world, eng::Scene&) {
   Node* content = MakeUiNode(view->GetNode(), "Content", {0.5f, 0.5f}, {0, 0}, {120, 400});
   MakeImage(content, "img_inside", {0.5f, 0.5f}, {0, 0}, {60, 60}, "", Color(0.2f, 0.4f, 1, 1));
   MakeImage(content, "img_masked", {0.5f, 0.5f}, {0, 120}, {60, 60}, "", Color(1, 0, 1, 1));
+  auto* scroll = view->GetNode()->AddComponent<eng::ScrollRect>();
+  scroll->content = eng::Handle<eng::RectTransform>(content->GetComponent<eng::RectTransform>());
+  scroll->horizontal = false;
   auto* button = MakeButton(canvas, "btn_smoke", {0.5f, 0.5f}, {100, 250}, {120, 60}, "Click");
   button->onClick.AddListener([] {
     std::printf("smoke: button clicked\n");

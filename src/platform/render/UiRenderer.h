@@ -1,8 +1,9 @@
 #pragma once
 // Draws the UI toolkit's canvases: a render pass of the Renderer.
 //
-// Each frame it collects the UI units (CollectUiUnits: canvases in sorting
-// order, graphics in hierarchy order, mask clip rectangles) and draws them:
+// Each frame it takes the UI toolkit's draw list (BuildUiDrawList: canvases in
+// sorting order, graphics in hierarchy order with colours, clip rectangles,
+// image meshes and glyph runs) and draws it:
 // screen-space overlay canvases over everything after the cameras, camera
 // canvases after their camera's 3D content, world-space canvases for every camera
 // that draws their layer. Images draw as simple, sliced, tiled or filled
@@ -20,13 +21,11 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/UiAtlas.h"
-#include "platform/ui/UiScene.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace eng {
 
 class Camera;
-class Image;
-class Text;
 
 class UiRenderer final : public RenderPass {
  public:
@@ -52,12 +51,12 @@ class UiRenderer final : public RenderPass {
     std::vector<std::uint32_t> indices;
   };
   struct BuiltUnit {
-    const UiCanvasUnit* unit = nullptr;
+    const UiCanvasDraw* canvas = nullptr;
     std::vector<Segment> segments;
   };
   void BuildAll();
-  void BuildImage(Image& image, const glm::mat4& model, BuiltUnit& out);
-  void BuildText(Text& text, const UiCanvasUnit& unit, const glm::mat4& model, BuiltUnit& out);
+  void BuildImage(const UiDrawItem& item, BuiltUnit& out);
+  void BuildText(const UiDrawItem& item, const UiCanvasDraw& canvas, BuiltUnit& out);
   Segment& SegmentFor(BuiltUnit& out, TextureHandle texture);
   void DrawUnit(const BuiltUnit& unit, const glm::mat4& viewProjection, bool depthTest);
 
@@ -65,7 +64,8 @@ class UiRenderer final : public RenderPass {
   UiAtlas atlas_;
   TextureHandle atlasTexture_;
   bool atlasUploaded_ = false;
-  std::vector<UiCanvasUnit> units_;
+  UiDrawList list_;
+  UiMesh mesh_;
   std::vector<BuiltUnit> built_;
   std::optional<PixelRect> currentScissor_;
   int graphicsDrawn_ = 0;
