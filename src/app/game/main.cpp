@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/game/DemoScenes.h"
+#include "app/game/DesktopOptions.h"
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "platform/core/AppFacts.h"
@@ -11,6 +13,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UiComponents.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -24,18 +28,19 @@ int main(int argc, char** argv) {
   }
   eng::SetLogVerbose(options.verbose);
   eng::InitAppFacts(options.dataDir, options.assetsDir);
-  eng::App().headless = true;
+  eng::App().headless = options.headless;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 
   eng::RegisterCoreComponents();
+  eng::RegisterPhysicsComponents();
+  eng::RegisterUiComponents();
   eng::World world;
+  eng::PhysicsWorld physics(world);
   app::RegisterHeadlessDemo(world);
+  app::RegisterDemoScenes(world);
 
-  std::string scene = options.scene.empty() ? "HeadlessDemo" : options.scene;
-  if (!world.LoadScene(scene)) {
-    std::fprintf(stderr, "longshot: cannot open the scene '%s'\n", scene.c_str());
-    return 1;
-  }
-  eng::MainLoop loop(world, {options.frames, options.fps});
-  return loop.Run();
+  // Until the game's own start-up scenes exist: the printing demo headless, the
+  // rendered demo in a window.
+  std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
+  return app::RunWithBackend(world, options, scene);
 }
