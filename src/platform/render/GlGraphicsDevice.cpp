@@ -211,6 +211,15 @@ class GlGraphicsDevice final : public GraphicsDevice {
                     flipped.data());
   }
 
+  void SetTextureFilter(TextureHandle texture, bool linear) override {
+    auto it = textures_.find(texture.id);
+    if (it == textures_.end()) return;
+    GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glBindTexture(GL_TEXTURE_2D, it->second.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  }
+
   void DestroyTexture(TextureHandle texture) override {
     auto it = textures_.find(texture.id);
     if (it == textures_.end() || texture == white_) return;

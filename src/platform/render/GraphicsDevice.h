@@ -102,6 +102,8 @@ class GraphicsDevice {
   // Replaces a sub-rectangle; (x, y) counted from the top left like the pixels.
   virtual void UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const void* pixels) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
+  // Linear or nearest sampling from now on.
+  virtual void SetTextureFilter(TextureHandle /*texture*/, bool /*linear*/) {}
 
   // Starts a frame drawn into the default framebuffer of this size; resets stats.
   virtual void BeginFrame(int framebufferWidth, int framebufferHeight) = 0;

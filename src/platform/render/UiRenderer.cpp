@@ -97,12 +97,20 @@ void UiRenderer::BeginFrame(Renderer&) {
   BuildAll();
   atlas_.Upload(renderer_.Device(), atlasTexture_);
   atlasUploaded_ = true;
+  // Drawn one texel to one pixel, nearest sampling looks the same as linear and
+  // costs a quarter less on a software rasteriser; anything scaled or turned
+  // gets linear sampling.
+  if (atlasLinear_ != needsLinear_) {
+    renderer_.Device().SetTextureFilter(atlasTexture_, needsLinear_);
+    atlasLinear_ = needsLinear_;
+  }
 }
 
 void UiRenderer::BuildAll() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     int resets = atlas_.Resets();
     graphicsDrawn_ = 0;
+    needsLinear_ = false;
     built_.clear();
     built_.reserve(list_.canvases.size());
     for (const UiCanvasDraw& canvas : list_.canvases) {
@@ -118,7 +126,7 @@ void UiRenderer::BuildAll() {
           currentScissor_.reset();
         }
         if (item.kind == UiDrawItem::Kind::Image)
-          BuildImage(item, b);
+          BuildImage(item, canvas, b);
         else
           BuildText(item, canvas, b);
         ++graphicsDrawn_;
@@ -139,7 +147,26 @@ UiRenderer::Segment& UiRenderer::SegmentFor(BuiltUnit& out, TextureHandle textur
   return out.segments.back();
 }
 
-void UiRenderer::BuildImage(const UiDrawItem& item, BuiltUnit& out) {
+// True when the item's sprite texels meet screen pixels one to one: an overlay
+// canvas, no rotation, and a scale that maps the sprite's pixels to as many
+// screen pixels (sliced borders and simple images at native size).
+bool UiRenderer::DrawnOneToOne(const UiDrawItem& item, const UiCanvasDraw& canvas) const {
+  if (canvas.mode != RenderMode::ScreenSpaceOverlay) return false;
+  const glm::mat4& m = item.localToWorld;
+  if (std::abs(m[0][1]) > 1e-4f || std::abs(m[1][0]) > 1e-4f) return false;
+  float screenPerLocal = std::abs(m[0][0]);
+  if (std::abs(std::abs(m[1][1]) - screenPerLocal) > 1e-3f * screenPerLocal) return false;
+  float texelsPerLocal = item.pixelsPerUnit;
+  if (std::abs(screenPerLocal - texelsPerLocal) > 0.01f * texelsPerLocal) return false;
+  // Stretched simple images are scaled even at the right pixels per unit.
+  if (item.imageType == ImageType::Simple || item.imageType == ImageType::Filled) {
+    glm::vec2 native = item.spriteSize / std::max(texelsPerLocal, 1e-6f);
+    if (std::abs(item.localRect.width - native.x) > 0.5f || std::abs(item.localRect.height - native.y) > 0.5f) return false;
+  }
+  return true;
+}
+
+void UiRenderer::BuildImage(const UiDrawItem& item, const UiCanvasDraw& canvas, BuiltUnit& out) {
   if (item.localRect.width <= 0.0f || item.localRect.height <= 0.0f) return;
   std::shared_ptr<const Bitmap> bitmap = item.sprite.empty() ? nullptr : LoadBitmapResource(item.sprite);
   AtlasRegion region = atlas_.White();
@@ -155,6 +182,7 @@ void UiRenderer::BuildImage(const UiDrawItem& item, BuiltUnit& out) {
   mesh_.indices.clear();
   BuildImageMesh(item, mesh_);
   if (mesh_.indices.empty()) return;
+  if (bitmap && !needsLinear_ && texture == atlasTexture_) needsLinear_ = !DrawnOneToOne(item, canvas);
   Segment& seg = SegmentFor(out, texture);
   glm::u8vec4 color = ToBytes(item.color);
   auto base = static_cast<std::uint32_t>(seg.vertices.size());

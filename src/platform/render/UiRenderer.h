@@ -55,7 +55,8 @@ class UiRenderer final : public RenderPass {
     std::vector<Segment> segments;
   };
   void BuildAll();
-  void BuildImage(const UiDrawItem& item, BuiltUnit& out);
+  void BuildImage(const UiDrawItem& item, const UiCanvasDraw& canvas, BuiltUnit& out);
+  bool DrawnOneToOne(const UiDrawItem& item, const UiCanvasDraw& canvas) const;
   void BuildText(const UiDrawItem& item, const UiCanvasDraw& canvas, BuiltUnit& out);
   Segment& SegmentFor(BuiltUnit& out, TextureHandle texture);
   void DrawUnit(const BuiltUnit& unit, const glm::mat4& viewProjection, bool depthTest);
@@ -64,6 +65,8 @@ class UiRenderer final : public RenderPass {
   UiAtlas atlas_;
   TextureHandle atlasTexture_;
   bool atlasUploaded_ = false;
+  bool atlasLinear_ = true;
+  bool needsLinear_ = false;
   UiDrawList list_;
   UiMesh mesh_;
   std::vector<BuiltUnit> built_;
