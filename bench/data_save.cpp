@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/data/AESCrypto.h"
 #include "game/data/DataManager.h"
+#include "game/data/Json.h"
 #include "game/data/RecordJson.h"
 #include "game/data/SaveFile.h"
 #include "platform/core/AppFacts.h"
@@ -69,6 +71,76 @@ void BM_DecodeGameData(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeGameData);
+
+// The layers of a decode one by one, to see where the time goes.
+struct DecodeInput {
+  std::string file = game_data::EncodeSaveFile(game_data::ToJson(BigProgress()));
+  std::string base64;
+  std::string cipher;
+  std::string json = game_data::ToJson(BigProgress());
+  DecodeInput() {
+    std::string error;
+    base64 = std::string(*game_data::DecodeEnvelope(file, error, false));
+    cipher = *game_data::Base64Decode(base64);
+  }
+};
+
+void BM_DecodeLayerEnvelope(benchmark::State& state) {
+  DecodeInput in;
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(game_data::DecodeEnvelope(in.file, error, false));
+}
+BENCHMARK(BM_DecodeLayerEnvelope);
+
+void BM_DecodeLayerBase64(benchmark::State& state) {
+  DecodeInput in;
+  for (auto _ : state) benchmark::DoNotOptimize(game_data::Base64Decode(in.base64));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.base64.size()));
+}
+BENCHMARK(BM_DecodeLayerBase64);
+
+void BM_DecodeLayerAes(benchmark::State& state) {
+  // Any key does for timing; this one is not the build's.
+  const std::string key = "bench-only-key16";
+  std::string cipher = game_data::Aes128CbcEncrypt(key, key, DecodeInput().json);
+  std::string buffer;
+  for (auto _ : state) {
+    buffer = cipher;
+    benchmark::DoNotOptimize(game_data::Aes128CbcDecryptInPlace(key, key, buffer));
+  }
+}
+BENCHMARK(BM_DecodeLayerAes);
+
+void BM_DecodeLayerUtf8(benchmark::State& state) {
+  DecodeInput in;
+  for (auto _ : state) benchmark::DoNotOptimize(game_data::IsValidUtf8(in.json));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.json.size()));
+}
+BENCHMARK(BM_DecodeLayerUtf8);
+
+void BM_DecodeLayerJson(benchmark::State& state) {
+  DecodeInput in;
+  for (auto _ : state) {
+    Game_Data g;
+    std::string error;
+    bool ok = game_data::FromJson(in.json, g, error, nullptr, true);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(g);
+  }
+}
+BENCHMARK(BM_DecodeLayerJson);
+
+void BM_EncodeLayerJson(benchmark::State& state) {
+  Game_Data g = BigProgress();
+  for (auto _ : state) benchmark::DoNotOptimize(game_data::ToJson(g));
+}
+BENCHMARK(BM_EncodeLayerJson);
+
+void BM_EncodeLayerCipher(benchmark::State& state) {
+  std::string json = game_data::ToJson(BigProgress());
+  for (auto _ : state) benchmark::DoNotOptimize(game_data::EncodeSaveFile(json));
+}
+BENCHMARK(BM_EncodeLayerCipher);
 
 // Save_Game_Data as the game calls it (encode, temporary file, write, fsync,
 // rename) against the baseline of the same bytes written over the file in place

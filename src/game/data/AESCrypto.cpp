@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,35 +27,6 @@ struct CtxDeleter {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Two output characters per lookup: 12 input bits -> the two characters, in memory order.
-constexpr std::array<uint16_t, 4096> MakePairTable() {
-  std::array<uint16_t, 4096> t{};
-  for (int i = 0; i < 4096; ++i) {
-    auto first = static_cast<uint16_t>(static_cast<unsigned char>(kAlphabet[i >> 6]));
-    auto second = static_cast<uint16_t>(static_cast<unsigned char>(kAlphabet[i & 63]));
-    t[static_cast<std::size_t>(i)] = static_cast<uint16_t>(first | (second << 8));  // little-endian
-  }
-  return t;
-}
-constexpr auto kPairs = MakePairTable();
-
-// Decoding: each character's six bits pre-shifted to its place in the 24-bit group;
-// anything outside the alphabet sets bit 31, so one test per group finds it.
-constexpr uint32_t kBad = 0x80000000u;
-constexpr std::array<uint32_t, 256> MakeDecodeTable(int shift) {
-  std::array<uint32_t, 256> t{};
-  for (auto& v : t) v = kBad;
-  for (int i = 0; i < 64; ++i)
-    t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<uint32_t>(i) << shift;
-  return t;
-}
-constexpr auto kDecode0 = MakeDecodeTable(18);
-constexpr auto kDecode1 = MakeDecodeTable(12);
-constexpr auto kDecode2 = MakeDecodeTable(6);
-constexpr auto kDecode3 = MakeDecodeTable(0);
 
 }  // namespace
 
@@ -109,69 +79,6 @@ std::optional<std::string> Aes128CbcDecrypt(std::string_view key16, std::string_
   std::string buffer(cipherText);
   if (!Aes128CbcDecryptInPlace(key16, iv16, buffer, error)) return std::nullopt;
   return buffer;
-}
-
-std::size_t Base64EncodedSize(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
-
-void AppendBase64(std::string& out, std::string_view bytes) {
-  std::size_t at = out.size();
-  out.resize(at + Base64EncodedSize(bytes.size()));
-  char* o = out.data() + at;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size(), i = 0;
-  for (; i + 3 <= n; i += 3, o += 4) {
-    uint32_t v = (uint32_t{p[i]} << 16) | (uint32_t{p[i + 1]} << 8) | p[i + 2];
-    uint16_t hi = kPairs[v >> 12], lo = kPairs[v & 0xFFF];
-    std::memcpy(o, &hi, 2);
-    std::memcpy(o + 2, &lo, 2);
-  }
-  if (n - i == 1) {
-    uint32_t v = uint32_t{p[i]} << 16;
-    o[0] = kAlphabet[v >> 18];
-    o[1] = kAlphabet[(v >> 12) & 63];
-    o[2] = '=';
-    o[3] = '=';
-  } else if (n - i == 2) {
-    uint32_t v = (uint32_t{p[i]} << 16) | (uint32_t{p[i + 1]} << 8);
-    o[0] = kAlphabet[v >> 18];
-    o[1] = kAlphabet[(v >> 12) & 63];
-    o[2] = kAlphabet[(v >> 6) & 63];
-    o[3] = '=';
-  }
-}
-
-std::string Base64Encode(std::string_view bytes) {
-  std::string out;
-  AppendBase64(out, bytes);
-  return out;
-}
-
-std::optional<std::string> Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::size_t pad = 0;
-  if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-  // One spare byte: each group is stored with a 4-byte write.
-  std::string out(text.size() / 4 * 3 + 1, '\0');
-  char* o = out.data();
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t full = text.size() - (pad ? 4 : 0);
-  uint32_t bad = 0;
-  for (std::size_t i = 0; i < full; i += 4, o += 3) {
-    uint32_t v = kDecode0[p[i]] | kDecode1[p[i + 1]] | kDecode2[p[i + 2]] | kDecode3[p[i + 3]];
-    bad |= v;
-    uint32_t be = __builtin_bswap32(v << 8);
-    std::memcpy(o, &be, 4);
-  }
-  if (bad & kBad) return std::nullopt;
-  if (pad) {
-    const auto* q = p + full;
-    uint32_t v = kDecode0[q[0]] | kDecode1[q[1]] | (pad == 1 ? kDecode2[q[2]] : 0);
-    if (v & kBad) return std::nullopt;
-    *o++ = static_cast<char>(v >> 16);
-    if (pad == 1) *o++ = static_cast<char>(v >> 8);
-  }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
 }
 
 }  // namespace game_data
