@@ -7,7 +7,7 @@ surface, as the engine expects.
 
     python3 tools/make_models.py [--out assets/Models] [--check]
 """
-import argparse
+import asset_outputs
 import math
 import os
 import sys
@@ -68,30 +68,12 @@ MODELS = {
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "assets", "Models"))
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    stale = []
-    for name, make in sorted(MODELS.items()):
-        text = make()
-        path = os.path.join(args.out, name + ".mesh")
-        if args.check:
-            try:
-                with open(path) as f:
-                    if f.read() != text:
-                        stale.append(name)
-            except OSError:
-                stale.append(name)
-            continue
-        os.makedirs(args.out, exist_ok=True)
-        with open(path + ".tmp", "w") as f:
-            f.write(text)
-        os.replace(path + ".tmp", path)
-    if stale:
-        print("make_models: out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+
+    def outputs():
+        return [(name + ".mesh", make().encode()) for name, make in sorted(MODELS.items())]
+
+    return asset_outputs.run("make_models", __doc__.splitlines()[0],
+                             os.path.join(here, "..", "assets", "Models"), outputs)
 
 
 if __name__ == "__main__":

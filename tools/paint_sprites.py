@@ -10,7 +10,7 @@ Run again after changing a recipe; the outputs are committed.
 
 --check writes nothing and fails when a committed file differs from its recipe.
 """
-import argparse
+import asset_outputs
 import json
 import math
 import os
@@ -138,29 +138,8 @@ def outputs():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "assets", "Sprites"))
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    stale = []
-    for rel, data in outputs():
-        path = os.path.join(args.out, rel)
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(rel)
-            except OSError:
-                stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path + ".tmp", "wb") as f:
-            f.write(data)
-        os.replace(path + ".tmp", path)
-    if stale:
-        print("paint_sprites: out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return asset_outputs.run("paint_sprites", __doc__.splitlines()[0],
+                             os.path.join(here, "..", "assets", "Sprites"), outputs)
 
 
 if __name__ == "__main__":

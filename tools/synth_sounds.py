@@ -7,7 +7,7 @@ mono PCM at 22050 Hz. Random noise is seeded, so outputs are reproducible.
 
     python3 tools/synth_sounds.py [--out assets/Sounds] [--check]
 """
-import argparse
+import asset_outputs
 import io
 import math
 import os
@@ -98,30 +98,12 @@ def wav_bytes(seconds, fn):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "assets", "Sounds"))
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    stale = []
-    for name, (seconds, fn) in sorted(SOUNDS.items()):
-        data = wav_bytes(seconds, fn)
-        path = os.path.join(args.out, name + ".wav")
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(name)
-            except OSError:
-                stale.append(name)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path + ".tmp", "wb") as f:
-            f.write(data)
-        os.replace(path + ".tmp", path)
-    if stale:
-        print("synth_sounds: out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+
+    def outputs():
+        return [(name + ".wav", wav_bytes(seconds, fn)) for name, (seconds, fn) in sorted(SOUNDS.items())]
+
+    return asset_outputs.run("synth_sounds", __doc__.splitlines()[0],
+                             os.path.join(here, "..", "assets", "Sounds"), outputs)
 
 
 if __name__ == "__main__":
