@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <set>
 
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/ResourceCache.h"
 #include "platform/core/Resources.h"
 
 namespace eng {
@@ -90,20 +89,9 @@ bool ParseOgg(AudioClip& clip, std::string& error) {
   return true;
 }
 
-struct Cache {
-  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> byPath;
-  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> byName;
-  std::set<std::string, std::less<>> missing;
-};
-Cache& TheCache() {
-  static Cache c;
+ResourceCache<AudioClip>& TheCache() {
+  static ResourceCache<AudioClip> c;
   return c;
-}
-
-std::string Stem(const std::string& path) {
-  std::string name = fs::FileName(path);
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 }  // namespace
@@ -111,7 +99,7 @@ std::string Stem(const std::string& path) {
 std::optional<AudioClip> ParseAudioClip(std::string bytes, const std::string& source) {
   AudioClip clip;
   clip.source = source;
-  clip.name = Stem(source);
+  clip.name = ResourceStem(source);
   clip.bytes = std::move(bytes);
   std::string error;
   bool ok = clip.bytes.compare(0, 4, "OggS") == 0 ? ParseOgg(clip, error) : ParseWav(clip, error);
@@ -123,59 +111,30 @@ std::optional<AudioClip> ParseAudioClip(std::string bytes, const std::string& so
 }
 
 std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& pathOrName) {
-  if (pathOrName.empty()) return nullptr;
-  Cache& c = TheCache();
-  if (auto it = c.byPath.find(pathOrName); it != c.byPath.end()) return it->second;
-  // A bare name resolves as soon as a clip of that name is loaded, even after an earlier miss.
-  if (auto it = c.byName.find(pathOrName); it != c.byName.end()) return it->second;
-  if (c.missing.count(pathOrName)) return nullptr;
-  std::shared_ptr<const AudioClip> clip;
-  if (auto file = ResolveResourcePath(pathOrName, {".wav", ".ogg"})) {
-    if (auto bytes = fs::ReadFile(*file)) {
-      if (auto parsed = ParseAudioClip(std::move(*bytes), *file)) clip = std::make_shared<const AudioClip>(std::move(*parsed));
-    } else {
-      LogError("sound " + *file + ": cannot read the file");
+  return TheCache().Get(pathOrName, [](const std::string& path) -> std::shared_ptr<const AudioClip> {
+    auto file = ResolveResourcePath(path, {".wav", ".ogg"});
+    if (!file) {
+      LogError("sound '" + path +
+               "': no .wav or .ogg of that resource path under the assets folder, and no loaded clip of that name");
+      return nullptr;
     }
-  } else {
-    LogError("sound '" + pathOrName + "': no .wav or .ogg of that resource path under the assets folder, and no loaded clip of that name");
-  }
-  if (!clip) {
-    c.missing.insert(pathOrName);  // logged once
-    return nullptr;
-  }
-  c.byName.emplace(clip->name, clip);
-  c.byPath.emplace(pathOrName, clip);
-  return clip;
+    auto bytes = fs::ReadFile(*file);
+    if (!bytes) {
+      LogError("sound " + *file + ": cannot read the file");
+      return nullptr;
+    }
+    auto parsed = ParseAudioClip(std::move(*bytes), *file);
+    return parsed ? std::make_shared<const AudioClip>(std::move(*parsed)) : nullptr;
+  });
 }
 
 int PreloadAudioFolder(const std::string& folder) {
-  if (App().assetsPath.empty()) InitAppFacts();
-  if (!fs::IsDirectory(fs::Join(App().assetsPath, folder))) {
-    LogError("sounds: no folder " + folder + " under the assets folder " + App().assetsPath);
-    return 0;
-  }
   int count = 0;
-  std::vector<std::string> pending{folder};
-  while (!pending.empty()) {
-    std::string rel = pending.back();
-    pending.pop_back();
-    for (const std::string& entry : fs::ListDirectory(fs::Join(App().assetsPath, rel))) {
-      std::string childRel = rel + "/" + entry;
-      if (fs::IsDirectory(fs::Join(App().assetsPath, childRel))) {
-        pending.push_back(childRel);
-        continue;
-      }
-      auto dot = entry.rfind('.');
-      std::string ext = dot == std::string::npos ? "" : entry.substr(dot);
-      if (ext != ".wav" && ext != ".ogg") continue;
-      if (LoadAudioClip(childRel.substr(0, childRel.size() - ext.size()))) ++count;
-    }
-  }
+  for (const std::string& resource : FindResources(folder, {".wav", ".ogg"}, "sounds"))
+    if (LoadAudioClip(resource)) ++count;
   return count;
 }
 
-void ClearAudioClipCache() {
-  TheCache() = Cache{};
-}
+void ClearAudioClipCache() { TheCache().Clear(); }
 
 }  // namespace eng

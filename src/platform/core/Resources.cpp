@@ -3,6 +3,7 @@
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/ResourceCache.h"
 
 namespace eng {
 
@@ -30,6 +31,39 @@ std::optional<std::string> LoadTextAsset(const std::string& resourcePath) {
   auto text = TryLoadTextAsset(resourcePath);
   if (!text) LogError("missing text resource '" + resourcePath + "' under " + App().assetsPath);
   return text;
+}
+
+std::vector<std::string> FindResources(const std::string& folder, const std::vector<std::string>& extensions,
+                                       const std::string& kind) {
+  if (App().assetsPath.empty()) InitAppFacts();
+  std::vector<std::string> found;
+  if (!fs::IsDirectory(fs::Join(App().assetsPath, folder))) {
+    LogError(kind + ": no folder " + folder + " under the assets folder " + App().assetsPath);
+    return found;
+  }
+  std::vector<std::string> pending{folder};
+  while (!pending.empty()) {
+    std::string rel = pending.back();
+    pending.pop_back();
+    for (const std::string& entry : fs::ListDirectory(fs::Join(App().assetsPath, rel))) {
+      std::string childRel = rel + "/" + entry;
+      if (fs::IsDirectory(fs::Join(App().assetsPath, childRel))) {
+        pending.push_back(childRel);
+        continue;
+      }
+      auto dot = entry.rfind('.');
+      std::string ext = dot == std::string::npos ? "" : entry.substr(dot);
+      for (const std::string& e : extensions)
+        if (ext == e) found.push_back(childRel.substr(0, childRel.size() - ext.size()));
+    }
+  }
+  return found;
+}
+
+std::string ResourceStem(const std::string& path) {
+  std::string name = fs::FileName(path);
+  auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 }  // namespace eng

@@ -20,4 +20,10 @@ std::optional<std::string> LoadTextAsset(const std::string& resourcePath);
 // Same, but silent when absent (for optional assets).
 std::optional<std::string> TryLoadTextAsset(const std::string& resourcePath);
 
+// Resource paths (without extension) of every file below `folder` (a resource
+// path) whose extension is one of `extensions` (".png"), depth first. Logs an
+// error naming `kind` when the folder does not exist.
+std::vector<std::string> FindResources(const std::string& folder, const std::vector<std::string>& extensions,
+                                       const std::string& kind);
+
 }  // namespace eng
