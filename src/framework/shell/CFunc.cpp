@@ -22,6 +22,7 @@ std::string CFunc::ReadString(const std::string& a_oFilePath) {
 std::optional<std::vector<std::uint8_t>> CFunc::ReadSecurityBytes(const std::string& a_oFilePath,
                                                                   std::string* a_pError) {
   if (a_pError) a_pError->clear();
+  eng::fs::RemoveLeftoverTemporaries(a_oFilePath);
   auto oText = eng::fs::ReadFile(a_oFilePath);
   if (!oText) return std::nullopt;
   auto oBytes = DecodeBase64(*oText);

@@ -73,6 +73,7 @@ bool SaveRecord(const std::string& path, const Record& record) {
 template <class Record>
 Record LoadRecord(const std::string& path) {
   Record record{};
+  eng::fs::RemoveLeftoverTemporaries(path);
   if (!eng::fs::Exists(path)) {
     SaveRecord(path, record);
     return record;

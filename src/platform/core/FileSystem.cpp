@@ -109,6 +109,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool flush
   return true;
 }
 
+int RemoveLeftoverTemporaries(const std::string& path) {
+  std::string dir = ParentPath(path);
+  std::string prefix = FileName(path) + ".tmp-";
+  int removed = 0;
+  for (const std::string& entry : ListDirectory(dir.empty() ? "." : dir))
+    if (entry.compare(0, prefix.size(), prefix) == 0 && Remove(Join(dir, entry))) ++removed;
+  return removed;
+}
+
 bool AppendFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::app);
   if (!out) return false;

@@ -21,6 +21,9 @@ std::optional<std::string> ReadFile(const std::string& path);
 // bring back the previous version. For files rewritten very often (the game's save
 // files), where that second flush would nearly double the cost of every save.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool flushFolder = true);
+// Removes temporary files a crash left beside `path` (its "<name>.tmp-..."
+// siblings). Call before reading a stored file; returns how many were removed.
+int RemoveLeftoverTemporaries(const std::string& path);
 // Appends in place (for logs that are never rewritten): no atomicity.
 bool AppendFile(const std::string& path, std::string_view bytes);
 

@@ -40,6 +40,7 @@ void KeyValueStore::SaveLoadedIfDirty() {
 KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) { Load(); }
 
 void KeyValueStore::Load() {
+  fs::RemoveLeftoverTemporaries(path_);
   auto text = fs::ReadFile(path_);
   if (!text) return;
   nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
