@@ -1,6 +1,11 @@
 #include "platform/core/Log.h"
 
+#include <cxxabi.h>
+#include <execinfo.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -20,7 +25,35 @@ LogState& State() {
 }
 
 std::atomic<bool> g_verbose{false};
+std::atomic<bool> g_captureStacks{true};
 thread_local bool t_inListener = false;
+
+// The calling stack as text, one frame a line, innermost first, without the
+// logging frames themselves. Symbols come from the dynamic symbol table, so
+// frames of static functions may show only their offset.
+std::string CaptureStackTrace(int skip) {
+  void* frames[48];
+  int n = ::backtrace(frames, 48);
+  char** symbols = ::backtrace_symbols(frames, n);
+  if (!symbols) return {};
+  std::string out;
+  for (int i = skip; i < n; ++i) {
+    std::string line = symbols[i];
+    // "binary(mangled+0x1f) [0x...]": demangle the part between '(' and '+'.
+    auto open = line.find('('), plus = line.find('+', open == std::string::npos ? 0 : open);
+    if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
+      std::string mangled = line.substr(open + 1, plus - open - 1);
+      int status = 0;
+      char* readable = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+      if (status == 0 && readable) line = std::string(readable) + " (" + line.substr(0, open) + ")";
+      std::free(readable);
+    }
+    out += line;
+    out += '\n';
+  }
+  std::free(symbols);
+  return out;
+}
 
 }  // namespace
 
@@ -51,6 +84,8 @@ void UnsubscribeLog(int id) {
 
 void SetLogVerbose(bool verbose) { g_verbose = verbose; }
 
+void SetLogStackCapture(bool capture) { g_captureStacks = capture; }
+
 void LogMessage(LogType type, std::string_view message, std::string_view stackTrace) {
   bool severe = type == LogType::Error || type == LogType::Assert || type == LogType::Exception;
   if (severe) {
@@ -66,8 +101,10 @@ void LogMessage(LogType type, std::string_view message, std::string_view stackTr
     std::lock_guard lock(s.mutex);
     copy = s.listeners;
   }
+  if (copy.empty()) return;
   t_inListener = true;
   std::string m(message), st(stackTrace);
+  if (st.empty() && severe && g_captureStacks) st = CaptureStackTrace(2);
   for (auto& [id, l] : copy) l(type, m, st);
   t_inListener = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Engine log. Messages have a type; listeners subscribe to every message (the
-// framework's file log is one). Errors, asserts and exceptions also go to stderr.
+// framework's file log is one). Errors, asserts and exceptions also go to stderr,
+// and when the caller gives no stack trace, listeners receive the calling stack.
 // Thread-safe: any thread may log; listeners run on the logging thread.
 #include <functional>
 #include <string>
@@ -25,6 +26,10 @@ inline void LogWarning(std::string_view m) { LogMessage(LogType::Warning, m); }
 inline void LogError(std::string_view m) { LogMessage(LogType::Error, m); }
 inline void LogAssert(std::string_view m) { LogMessage(LogType::Assert, m); }
 inline void LogException(std::string_view m) { LogMessage(LogType::Exception, m); }
+
+// Whether severe messages logged without a stack trace get the calling stack
+// (default on; tests of exact log text turn it off).
+void SetLogStackCapture(bool capture);
 
 // Plain log and warning lines go to stdout only when verbose (default off, so tests stay quiet).
 void SetLogVerbose(bool verbose);

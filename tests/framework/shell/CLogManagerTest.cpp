@@ -15,6 +15,15 @@ using fw_test::FrameworkTest;
 
 class CLogManagerTest : public FrameworkTest {
  protected:
+  // These tests compare whole entries; the engine's captured stacks vary by build.
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    eng::SetLogStackCapture(false);
+  }
+  void TearDown() override {
+    eng::SetLogStackCapture(true);
+    FrameworkTest::TearDown();
+  }
   std::string Entry(const std::string& a_oType, const std::string& a_oMessage, const std::string& a_oStack) {
     return "[" + CDateTime::ToDefaultString(fw_test::FixedNow()) + "]\nLogType: " + a_oType +
            "\nCondition: " + a_oMessage + "\nStackTrace:\n" + a_oStack + std::string(30, '=') + "\n\n";

@@ -50,3 +50,27 @@ TEST_F(FileSystemTest, LeftoverTemporariesOfACrashAreRemovedBeforeReading) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(Log, ErrorsReachListenersWithTheCallingStack) {
+  std::string trace;
+  LogType seen = LogType::Log;
+  int id = SubscribeLog([&](LogType t, const std::string&, const std::string& st) {
+    seen = t;
+    trace = st;
+  });
+  LogWarning("just a warning");
+  EXPECT_EQ(seen, LogType::Warning);
+  EXPECT_TRUE(trace.empty()) << "warnings carry no stack";
+  LogError("something broke");
+  EXPECT_EQ(seen, LogType::Error);
+  EXPECT_NE(trace.find('\n'), std::string::npos) << "at least one frame";
+  LogMessage(LogType::Exception, "given", "my trace");
+  EXPECT_EQ(trace, "my trace");
+  UnsubscribeLog(id);
+}
+
+}  // namespace
+}  // namespace eng
