@@ -61,6 +61,13 @@ struct Record {
   glm::vec3 offset{0.0f};  // object origin in the node's frame, world units
   glm::vec3 scale{1.0f};   // node scale the shapes were built for
   bool activeBeforeStep = false;
+  // The pose at which this object's pairs last ran the narrowphase, how far any
+  // point of it may move from there before they run it again, and whether they
+  // run it in the coming step.
+  btTransform contactPose = btTransform::getIdentity();
+  float contactRadius = 0.0f;
+  float contactTolerance = 0.0f;
+  bool contactsStale = true;
   glm::vec3 velocity{0.0f};  // for contact events, see Collision::relativeVelocity
   int pairCount = 0;
   std::uint64_t componentSignature = 0;
@@ -95,6 +102,67 @@ struct PairFilter final : btOverlapFilterCallback {
     return PairWanted(*a, *b);
   }
 };
+
+// The narrowphase is half of a step for a heap of hulls (GJK), and for bodies
+// that rest but are awake it repeats the last step's answer: they move microns
+// per step. Two shortcuts, both taken before Bullet's own near callback:
+// - A pair whose objects have both stayed within a tenth of the contact
+//   breaking threshold of where its narrowphase last ran keeps its contact
+//   points: they are refreshed against the current poses (depths updated,
+//   points that slid or parted dropped), as the narrowphase does with its own.
+// - Bullet's broadphase keeps a pair while the pair's tree leaves overlap, and
+//   the leaves are the bounds fattened by 0.05 units: for small chunks lying
+//   side by side most such pairs are not within contact distance. The exact
+//   bounds (which include the contact threshold and the motion of the step)
+//   decide; a pair whose bounds came apart drops its contact points, as the
+//   narrowphase would have.
+btManifoldArray& ManifoldScratch() {
+  static btManifoldArray manifolds;  // main thread only, like the world
+  manifolds.resize(0);
+  return manifolds;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (pair.m_algorithm) {
+    const Record* a = RecordOf(o0);
+    const Record* b = RecordOf(o1);
+    if (a && b && !a->contactsStale && !b->contactsStale) {
+      if (!dispatcher.needsCollision(o0, o1)) return;
+      btManifoldArray& manifolds = ManifoldScratch();
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) {
+        btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() > 0)
+          m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+      }
+      return;
+    }
+  }
+  const btBroadphaseProxy* p0 = pair.m_pProxy0;
+  const btBroadphaseProxy* p1 = pair.m_pProxy1;
+  if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) {
+    if (pair.m_algorithm) {
+      btManifoldArray& manifolds = ManifoldScratch();
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// How far any point of an object of `radius` (around its origin) can have moved
+// between the two poses, at most.
+float MotionBound(const btTransform& from, const btTransform& to, float radius) {
+  const btMatrix3x3& p = from.getBasis();
+  const btMatrix3x3& q = to.getBasis();
+  float turn = 0.0f;
+  for (int i = 0; i < 3; ++i) turn += (q[i] - p[i]).length2();
+  return (to.getOrigin() - from.getOrigin()).length() + std::sqrt(turn) * radius;
+}
 
 struct PairKey {
   std::uint64_t lo, hi;
@@ -257,6 +325,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& o) : owner(o) {
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&NearCallback);
     dynamics.setGravity(ToBt(o.settings_.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(1, o.settings_.solverIterations);
     // Static objects get their bounds updated when they move (Place), not every step.
@@ -372,6 +441,13 @@ struct PhysicsWorld::Impl {
     info.m_angularSleepingThreshold = owner.settings_.sleepAngularVelocity;
     r.object = std::make_unique<btRigidBody>(info);
     btRigidBody* o = r.object.get();
+    r.contactPose = info.m_startWorldTransform;
+    r.contactRadius = shape->getAngularMotionDisc();
+    // A tenth of Bullet's contact breaking threshold for this shape (relative to
+    // its size, at most 0.02 units).
+    r.contactTolerance = 0.1f * std::min(shape->getContactBreakingThreshold(gContactBreakingThreshold),
+                                         gContactBreakingThreshold);
+    r.contactsStale = true;
     o->setUserPointer(&r);
     int flags = o->getCollisionFlags();
     if (r.kind == Kind::Kinematic || r.kind == Kind::Follower) {
@@ -502,6 +578,8 @@ struct PhysicsWorld::Impl {
     if (r.kind == Kind::Static || r.kind == Kind::Dynamic) o->setInterpolationWorldTransform(t);
     if (r.kind == Kind::Dynamic) o->activate(true);
     dynamics.updateSingleAabb(o);
+    r.contactPose = t;
+    r.contactsStale = true;
     live[r.liveIndex].version = node.TransformVersion();
   }
 
@@ -560,8 +638,15 @@ struct PhysicsWorld::Impl {
   void BeforeStep(float dt) {
     for (Live& l : live) {
       Record* r = l.record;
-      if (r->kind != Kind::Dynamic) continue;
       btRigidBody* o = r->object.get();
+      if (r->kind != Kind::Static && !r->contactsStale && o->isActive()) {
+        const btTransform& t = o->getWorldTransform();
+        if (MotionBound(r->contactPose, t, r->contactRadius) > r->contactTolerance) {
+          r->contactPose = t;
+          r->contactsStale = true;
+        }
+      }
+      if (r->kind != Kind::Dynamic) continue;
       r->activeBeforeStep = o->isActive();
       r->velocity = ToGlm(o->getLinearVelocity());
       if (!r->activeBeforeStep) continue;
@@ -580,6 +665,7 @@ struct PhysicsWorld::Impl {
     for (Live& l : live) {
       Record* r = l.record;
       btRigidBody* o = r->object.get();
+      r->contactsStale = false;
       if (r->kind == Kind::Kinematic || r->kind == Kind::Follower) {
         r->velocity = ToGlm(o->getLinearVelocity());
         continue;
