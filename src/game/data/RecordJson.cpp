@@ -1,6 +1,7 @@
 #include "game/data/RecordJson.h"
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "game/data/Json.h"
@@ -32,9 +33,14 @@ LONGSHOT_RECORD(Stage_Datas);
 template <class R, class T>
 concept Is = std::same_as<std::remove_const_t<R>, T>;
 
+// Inlined, together with the visitors that ask for it, so that the fast paths
+// below become one straight function per record.
+#define LONGSHOT_INLINE [[gnu::always_inline]] inline
+#define LONGSHOT_INLINE_LAMBDA __attribute__((always_inline))
+
 template <class R, class V>
   requires Is<R, Player_Data>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("s_install_time"sv, r.s_install_time);
   v("m_session"sv, r.m_session);
   v("b_Mute_Efx"sv, r.b_Mute_Efx);
@@ -45,7 +51,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Clear_Data>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("m_stage"sv, r.m_stage);
   v("m_star"sv, r.m_star);
   v("is_crown"sv, r.is_crown);
@@ -53,7 +59,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Gun_Data>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("eGun"sv, r.eGun);
   v("m_num"sv, r.m_num);
   v("piese"sv, r.piese);
@@ -62,7 +68,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Gift_Info>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("type"sv, r.type);
   v("gun_num"sv, r.gun_num);
   v("val"sv, r.val);
@@ -70,7 +76,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Rule_Buf>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("m_stage"sv, r.m_stage);
   v("m_select"sv, r.m_select);
   v("info"sv, r.info);
@@ -78,7 +84,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Game_Data>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("life"sv, r.life);
   v("coin"sv, r.coin);
   v("clear_Datas"sv, r.clear_Datas);
@@ -96,7 +102,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Spawn_Info>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("num"sv, r.num);
   v("pos"sv, r.pos);
   v("broken"sv, r.broken);
@@ -104,7 +110,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Stage_Data>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("stage"sv, r.stage);
   v("score"sv, r.score);
   v("bullet"sv, r.bullet);
@@ -116,7 +122,7 @@ void VisitFields(R& r, V&& v) {
 
 template <class R, class V>
   requires Is<R, Stage_Datas>
-void VisitFields(R& r, V&& v) {
+LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
   v("datas"sv, r.datas);
 }
 
@@ -156,6 +162,195 @@ void WriteValue(JsonWriter& w, const R& record) {
   });
   w.EndObject();
 }
+
+// --- Reading the compact form ------------------------------------------------------
+// Text exactly as this file writes it (every field, in field order, no white
+// space, integers in 32 bits, texts without escapes) is read by a strict parser
+// whose only state is a cursor. It gives up at the first byte that differs from
+// that form, and the general reader below then reads the text from its start:
+// so the strict parser only ever accepts what the general reader accepts, with
+// the same values and no issues, and the general reader decides everything else.
+namespace compact {
+
+struct Cursor {
+  const char* p;
+  const char* end;
+};
+
+LONGSHOT_INLINE bool Take(Cursor& c, char ch) {
+  if (c.p == c.end || *c.p != ch) return false;
+  ++c.p;
+  return true;
+}
+
+// Equal bytes, for the short names of fields: with `n` known where this is
+// inlined, two loads and compares instead of a library call.
+LONGSHOT_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
+  auto load8 = [](const char* q) {
+    uint64_t v;
+    std::memcpy(&v, q, 8);
+    return v;
+  };
+  auto load4 = [](const char* q) {
+    uint32_t v;
+    std::memcpy(&v, q, 4);
+    return v;
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (load8(a + i) != load8(b + i)) return false;
+    return load8(a + n - 8) == load8(b + n - 8);
+  }
+  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// "name": or ,"name": (the names need no escapes).
+LONGSHOT_INLINE bool Key(Cursor& c, std::string_view name, bool first) {
+  const char* p = c.p;
+  std::size_t n = name.size();
+  if (static_cast<std::size_t>(c.end - p) < n + 4) return false;
+  if (!first && *p++ != ',') return false;
+  if (p[0] != '"' || !SameBytes(p + 1, name.data(), n) || p[n + 1] != '"' || p[n + 2] != ':') return false;
+  c.p = p + n + 3;
+  return true;
+}
+
+LONGSHOT_INLINE bool IsDigit(char ch) { return static_cast<unsigned>(ch - '0') <= 9; }
+
+// An integer with no fraction or exponent, in 32 bits.
+LONGSHOT_INLINE bool Value(Cursor& c, int& v) {
+  const char* p = c.p;
+  bool negative = p != c.end && *p == '-';
+  p += negative;
+  if (p == c.end || !IsDigit(*p)) return false;
+  int64_t value = *p++ - '0';
+  if (value != 0) {
+    // Ten digits at most: an eleventh stops the strict read below.
+    for (int k = 0; k < 9 && p != c.end && IsDigit(*p); ++k) value = value * 10 + (*p++ - '0');
+  }
+  if (p != c.end && (IsDigit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return false;
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  v = static_cast<int>(value);
+  c.p = p;
+  return true;
+}
+
+template <class E>
+  requires std::is_enum_v<E>
+LONGSHOT_INLINE bool Value(Cursor& c, E& v) {
+  int n = 0;
+  if (!Value(c, n)) return false;
+  v = static_cast<E>(n);
+  return true;
+}
+
+LONGSHOT_INLINE bool Value(Cursor& c, bool& v) {
+  std::size_t left = static_cast<std::size_t>(c.end - c.p);
+  if (left >= 4 && SameBytes(c.p, "true", 4)) {
+    v = true;
+    c.p += 4;
+    return true;
+  }
+  if (left >= 5 && SameBytes(c.p, "false", 5)) {
+    v = false;
+    c.p += 5;
+    return true;
+  }
+  return false;
+}
+
+// A JSON number (the grammar JsonReader::ReadNumber checks) within float range.
+bool Value(Cursor& c, float& v) {
+  const char* p = c.p;
+  auto digits = [&] {
+    while (p != c.end && IsDigit(*p)) ++p;
+  };
+  if (p != c.end && *p == '-') ++p;
+  if (p == c.end || !IsDigit(*p)) return false;
+  if (*p == '0') {
+    ++p;
+  } else {
+    digits();
+  }
+  if (p != c.end && *p == '.') {
+    ++p;
+    if (p == c.end || !IsDigit(*p)) return false;
+    digits();
+  }
+  if (p != c.end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p != c.end && (*p == '+' || *p == '-')) ++p;
+    if (p == c.end || !IsDigit(*p)) return false;
+    digits();
+  }
+  if (!JsonNumberToFloat(std::string_view(c.p, static_cast<std::size_t>(p - c.p)), v)) return false;
+  c.p = p;
+  return true;
+}
+
+// A text without escapes or control characters.
+bool Value(Cursor& c, std::string& v) {
+  if (!Take(c, '"')) return false;
+  for (const char* p = c.p; p != c.end; ++p) {
+    auto ch = static_cast<unsigned char>(*p);
+    if (ch == '"') {
+      v.assign(c.p, static_cast<std::size_t>(p - c.p));
+      c.p = p + 1;
+      return true;
+    }
+    if (ch == '\\' || ch < 0x20) return false;
+  }
+  return false;
+}
+
+template <class R>
+  requires IsRecord<R>::value
+LONGSHOT_INLINE bool Value(Cursor& c, R& record);
+
+// The list is refilled: a default with elements (gun_Datas) is replaced as a
+// whole. It grows by doubling as push_back would, but in steps of its own, so
+// that no library call sits in the loop.
+template <class T>
+LONGSHOT_INLINE bool Value(Cursor& c, std::vector<T>& list) {
+  if (!Take(c, '[')) return false;
+  list.clear();
+  if (Take(c, ']')) return true;
+  std::size_t n = 0;
+  do {
+    if (n == list.size()) list.resize(n < 4 ? 4 : n * 2);
+    if (!Value(c, list[n++])) return false;
+  } while (Take(c, ','));
+  list.resize(n);
+  return Take(c, ']');
+}
+
+LONGSHOT_INLINE bool Value(Cursor& c, Spawn_List& list) { return Value(c, list.Items()); }
+
+template <class R>
+  requires IsRecord<R>::value
+LONGSHOT_INLINE bool Value(Cursor& c, R& record) {
+  if (!Take(c, '{')) return false;
+  bool ok = true;
+  bool first = true;
+  VisitFields(record, [&](std::string_view name, auto& field) LONGSHOT_INLINE_LAMBDA {
+    ok = ok && Key(c, name, first) && Value(c, field);
+    first = false;
+  });
+  return ok && Take(c, '}');
+}
+
+// `record` is changed even when this fails.
+template <class R>
+bool Read(std::string_view text, R& record) {
+  Cursor c{text.data(), text.data() + text.size()};
+  return Value(c, record) && c.p == c.end;
+}
+
+}  // namespace compact
 
 // --- Reading -------------------------------------------------------------------------
 
@@ -354,10 +549,17 @@ void AppendRecord(std::string& out, const R& record) {
 
 template <class R>
 bool ParseRecord(std::string_view text, R& out, std::string& error, std::vector<std::string>* issues,
-                 bool utf8Checked) {
+                 bool utf8Checked, bool compactFirst = true) {
   if (!utf8Checked && !IsValidUtf8(text)) {
     error = "the text is not valid UTF-8";
     return false;
+  }
+  if (compactFirst) {
+    R record{};
+    if (compact::Read(text, record)) {
+      out = std::move(record);
+      return true;
+    }
   }
   JsonReader json(text);
   Kind k = json.Peek();
@@ -406,5 +608,19 @@ bool FromJson(std::string_view text, Stage_Datas& out, std::string& error, std::
               bool utf8Checked) {
   return ParseRecord(text, out, error, issues, utf8Checked);
 }
+
+namespace detail {
+
+bool FromJsonGeneral(std::string_view text, Player_Data& out, std::string& error, std::vector<std::string>* issues) {
+  return ParseRecord(text, out, error, issues, false, false);
+}
+bool FromJsonGeneral(std::string_view text, Game_Data& out, std::string& error, std::vector<std::string>* issues) {
+  return ParseRecord(text, out, error, issues, false, false);
+}
+bool FromJsonGeneral(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues) {
+  return ParseRecord(text, out, error, issues, false, false);
+}
+
+}  // namespace detail
 
 }  // namespace game_data

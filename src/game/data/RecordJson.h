@@ -9,7 +9,8 @@
 // kind (a text where a number belongs, a number outside 32 bits, a list element
 // that is not an object) leaves that field at its default, or drops that list
 // element, and is reported as an issue such as
-// "clear_Datas[3].m_star: expected an integer, found a string".
+// "clear_Datas[3].m_star: expected an integer, found a string". Text in the
+// compact form written here takes a fast path with the same results.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,13 @@ bool FromJson(std::string_view text, Game_Data& out, std::string& error, std::ve
               bool utf8Checked = false);
 bool FromJson(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues = nullptr,
               bool utf8Checked = false);
+
+namespace detail {
+// FromJson without its fast path for text in the compact form written above:
+// the general reader alone, for tests that hold the two to the same results.
+bool FromJsonGeneral(std::string_view text, Player_Data& out, std::string& error, std::vector<std::string>* issues);
+bool FromJsonGeneral(std::string_view text, Game_Data& out, std::string& error, std::vector<std::string>* issues);
+bool FromJsonGeneral(std::string_view text, Stage_Datas& out, std::string& error, std::vector<std::string>* issues);
+}  // namespace detail
 
 }  // namespace game_data

@@ -244,6 +244,64 @@ TEST(RecordJson, AcceptsWhatOtherJsonWritersProduce) {
   EXPECT_EQ(j["gun_Datas"][1]["eGun"], 1);
 }
 
+// Reads `text` with FromJson (which tries a fast path for compact text first) and
+// with the general reader alone; both must give the same verdict, error, issues and record.
+template <class R>
+void ExpectSameAsGeneralReader(const std::string& text) {
+  R fast{}, general{};
+  std::string fastError, generalError;
+  std::vector<std::string> fastIssues, generalIssues;
+  bool fastOk = FromJson(text, fast, fastError, &fastIssues);
+  bool generalOk = game_data::detail::FromJsonGeneral(text, general, generalError, &generalIssues);
+  ASSERT_EQ(fastOk, generalOk) << text;
+  EXPECT_EQ(fastError, generalError) << text;
+  EXPECT_EQ(fastIssues, generalIssues) << text;
+  EXPECT_EQ(fast, general) << text;
+}
+
+// The compact form of `record`, and texts one edit away from it: every scalar
+// value replaced by forms the fast path must leave to the general reader (or
+// read the same), a space put in and a byte taken out at every place.
+template <class R>
+void ExpectCompactEditsReadAsTheGeneralReaderReadsThem(const R& record) {
+  const std::string compact = ToJson(record);
+  ExpectSameAsGeneralReader<R>(compact);
+  const char* values[] = {"0",   "-0",   "01",  "-",   "1.0",    "1e2",    "-1E-0",   "2147483647", "2147483648",
+                          "-2147483648",   "-2147483649",   "12345678901", "\"7\"",   "\"a\\u0041\"", "\"a\tb\"",
+                          "null", "tru",  "false", "[]", "{}", "0.5", "3.4e39", "1.", ".5"};
+  for (std::size_t at = 1; at < compact.size(); ++at) {
+    char before = compact[at - 1];
+    bool valueStart = before == ':' || before == '[' || (before == ',' && compact[at] != '"');
+    if (valueStart && compact[at] != '{' && compact[at] != '[') {
+      std::size_t end = compact.find_first_of(",}]", at);
+      for (const char* v : values) ExpectSameAsGeneralReader<R>(compact.substr(0, at) + v + compact.substr(end));
+    }
+    ExpectSameAsGeneralReader<R>(compact.substr(0, at) + " " + compact.substr(at));
+    ExpectSameAsGeneralReader<R>(compact.substr(0, at - 1) + compact.substr(at));
+  }
+  ExpectSameAsGeneralReader<R>(compact + "\n");
+}
+
+TEST(RecordJson, CompactTextReadsAsTheGeneralReaderReadsIt) {
+  Game_Data g;
+  g.clear_Datas = {{1, 3, true}, {2, 0, false}};
+  g.gun_Datas = {{EGun::SHOTGUN, 4, 9, true}};
+  g.main_gift = {5, -6};
+  g._Bufs = {{3, 1, {Gift_Type::KEY, 2, 7}}};
+  g.ads_date_time = "20260304 05:06:07";
+  ExpectCompactEditsReadAsTheGeneralReaderReadsThem(g);
+  Player_Data p;
+  p.s_install_time = "20260101";
+  p.m_play_time = 12.5f;
+  ExpectCompactEditsReadAsTheGeneralReaderReadsThem(p);
+  Stage_Datas list;
+  Stage_Data stage;
+  stage.stage = 2;
+  stage.spawn = {{1, 2, true}, {0, 3, false}};
+  list.datas = {stage, Stage_Data{}};
+  ExpectCompactEditsReadAsTheGeneralReaderReadsThem(list);
+}
+
 TEST(JsonWriter, RealsAlwaysCarryAPointOrExponent) {
   struct Case {
     float value;
