@@ -136,6 +136,14 @@ void BM_EncodeLayerJson(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeLayerJson);
 
+// CBC encryption is serial, one block after the other: the floor of an encode.
+void BM_EncodeLayerAes(benchmark::State& state) {
+  const std::string key = "bench-only-key16";
+  std::string json = game_data::ToJson(BigProgress());
+  for (auto _ : state) benchmark::DoNotOptimize(game_data::Aes128CbcEncrypt(key, key, json));
+}
+BENCHMARK(BM_EncodeLayerAes);
+
 void BM_EncodeLayerCipher(benchmark::State& state) {
   std::string json = game_data::ToJson(BigProgress());
   for (auto _ : state) benchmark::DoNotOptimize(game_data::EncodeSaveFile(json));

@@ -46,11 +46,8 @@ void JsonWriter::Grow(std::size_t n) {
   Rebase(used);
 }
 
-void JsonWriter::WriteString(std::string_view utf8, bool separate) {
+char* WriteJsonString(char* p, std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
-  // Worst case every byte becomes \u00XX.
-  char* p = Reserve(utf8.size() * 6 + 3);
-  if (separate && NeedsComma(p)) *p++ = ',';
   *p++ = '"';
   for (char ch : utf8) {
     auto c = static_cast<unsigned char>(ch);
@@ -75,7 +72,26 @@ void JsonWriter::WriteString(std::string_view utf8, bool separate) {
     }
   }
   *p++ = '"';
-  Commit(p);
+  return p;
+}
+
+char* WriteJsonReal(char* p, float value) {
+  if (!std::isfinite(value)) {
+    std::memcpy(p, "0.0", 3);
+    return p + 3;
+  }
+  char* end = std::to_chars(p, p + 32, value).ptr;  // 32 bytes hold the shortest form of any float
+  if (std::find_if(p, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+    std::memcpy(end, ".0", 2);
+    end += 2;
+  }
+  return end;
+}
+
+void JsonWriter::WriteString(std::string_view utf8, bool separate) {
+  char* p = Reserve(MaxJsonStringSize(utf8.size()) + 1);
+  if (separate && NeedsComma(p)) *p++ = ',';
+  Commit(WriteJsonString(p, utf8));
 }
 
 void JsonWriter::Key(std::string_view key) {
@@ -87,19 +103,9 @@ void JsonWriter::Key(std::string_view key) {
 }
 
 void JsonWriter::Real(float value) {
-  char* p = Reserve(40);
+  char* p = Reserve(kMaxJsonRealSize + 1);
   if (NeedsComma(p)) *p++ = ',';
-  if (!std::isfinite(value)) {
-    std::memcpy(p, "0.0", 3);
-    Commit(p + 3);
-    return;
-  }
-  char* end = std::to_chars(p, p + 32, value).ptr;  // 32 bytes hold the shortest form of any float
-  if (std::find_if(p, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
-    std::memcpy(end, ".0", 2);
-    end += 2;
-  }
-  Commit(end);
+  Commit(WriteJsonReal(p, value));
 }
 
 void JsonWriter::String(std::string_view utf8) { WriteString(utf8, true); }

@@ -109,6 +109,13 @@ class JsonWriter {
   char* end_ = nullptr;
 };
 
+// The formatting steps of JsonWriter, for writers of their own: each writes at
+// `p`, which has room for the size given, and returns the end of what it wrote.
+constexpr std::size_t kMaxJsonRealSize = 34;
+constexpr std::size_t MaxJsonStringSize(std::size_t bytes) { return bytes * 6 + 2; }
+char* WriteJsonReal(char* p, float value);
+char* WriteJsonString(char* p, std::string_view utf8);
+
 // Appends the text of `value` as JsonWriter::Real writes it.
 void AppendReal(std::string& out, float value);
 // Appends `utf8` as a JSON string literal.

@@ -1,5 +1,6 @@
 #include "game/data/RecordJson.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -127,40 +128,89 @@ LONGSHOT_INLINE void VisitFields(R& r, V&& v) {
 }
 
 // --- Writing -------------------------------------------------------------------------
+// Straight into a buffer sized first by an upper bound of the text, with the
+// separators known from the position: no size checks, no look-back.
 
-void WriteValue(JsonWriter& w, int v) { w.Int(v); }
-void WriteValue(JsonWriter& w, bool v) { w.Bool(v); }
-void WriteValue(JsonWriter& w, float v) { w.Real(v); }
-void WriteValue(JsonWriter& w, const std::string& v) { w.String(v); }
-
+LONGSHOT_INLINE std::size_t MaxSize(int) { return 11; }  // -2147483648
+LONGSHOT_INLINE std::size_t MaxSize(bool) { return 5; }
+LONGSHOT_INLINE std::size_t MaxSize(float) { return kMaxJsonRealSize; }
+LONGSHOT_INLINE std::size_t MaxSize(const std::string& v) { return MaxJsonStringSize(v.size()); }
 template <class E>
   requires std::is_enum_v<E>
-void WriteValue(JsonWriter& w, E v) {
-  w.Int(static_cast<std::underlying_type_t<E>>(v));
+LONGSHOT_INLINE std::size_t MaxSize(E) {
+  return 11;
 }
 
 template <class R>
   requires IsRecord<R>::value
-void WriteValue(JsonWriter& w, const R& record);
+LONGSHOT_INLINE std::size_t MaxSize(const R& record);
 
 template <class T>
-void WriteValue(JsonWriter& w, const std::vector<T>& list) {
-  w.BeginArray();
-  for (const auto& item : list) WriteValue(w, item);
-  w.EndArray();
+LONGSHOT_INLINE std::size_t MaxSize(const std::vector<T>& list) {
+  std::size_t size = 2;
+  for (const auto& item : list) size += MaxSize(item) + 1;
+  return size;
 }
 
-void WriteValue(JsonWriter& w, const Spawn_List& list) { WriteValue(w, list.Items()); }
+LONGSHOT_INLINE std::size_t MaxSize(const Spawn_List& list) { return MaxSize(list.Items()); }
 
 template <class R>
   requires IsRecord<R>::value
-void WriteValue(JsonWriter& w, const R& record) {
-  w.BeginObject();
-  VisitFields(record, [&](std::string_view name, const auto& field) {
-    w.PlainKey(name);
-    WriteValue(w, field);
+LONGSHOT_INLINE std::size_t MaxSize(const R& record) {
+  std::size_t size = 2;
+  VisitFields(record, [&](std::string_view name, const auto& field) LONGSHOT_INLINE_LAMBDA {
+    size += name.size() + 4 + MaxSize(field);
   });
-  w.EndObject();
+  return size;
+}
+
+LONGSHOT_INLINE char* Write(char* o, int v) { return std::to_chars(o, o + 11, v).ptr; }
+LONGSHOT_INLINE char* Write(char* o, bool v) {
+  std::memcpy(o, v ? "true" : "false", 5);  // "true" then its terminator; the extra byte is overwritten or trimmed
+  return o + (v ? 4 : 5);
+}
+LONGSHOT_INLINE char* Write(char* o, float v) { return WriteJsonReal(o, v); }
+LONGSHOT_INLINE char* Write(char* o, const std::string& v) { return WriteJsonString(o, v); }
+template <class E>
+  requires std::is_enum_v<E>
+LONGSHOT_INLINE char* Write(char* o, E v) {
+  return Write(o, static_cast<int>(static_cast<std::underlying_type_t<E>>(v)));
+}
+
+template <class R>
+  requires IsRecord<R>::value
+LONGSHOT_INLINE char* Write(char* o, const R& record);
+
+template <class T>
+LONGSHOT_INLINE char* Write(char* o, const std::vector<T>& list) {
+  *o++ = '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) *o++ = ',';
+    o = Write(o, list[i]);
+  }
+  *o++ = ']';
+  return o;
+}
+
+LONGSHOT_INLINE char* Write(char* o, const Spawn_List& list) { return Write(o, list.Items()); }
+
+template <class R>
+  requires IsRecord<R>::value
+LONGSHOT_INLINE char* Write(char* o, const R& record) {
+  *o++ = '{';
+  bool first = true;
+  VisitFields(record, [&](std::string_view name, const auto& field) LONGSHOT_INLINE_LAMBDA {
+    if (!first) *o++ = ',';
+    first = false;
+    *o++ = '"';
+    std::memcpy(o, name.data(), name.size());
+    o += name.size();
+    *o++ = '"';
+    *o++ = ':';
+    o = Write(o, field);
+  });
+  *o++ = '}';
+  return o;
 }
 
 // --- Reading the compact form ------------------------------------------------------
@@ -543,8 +593,10 @@ bool ReadValue(Reader& c, R& record) {
 
 template <class R>
 void AppendRecord(std::string& out, const R& record) {
-  JsonWriter w(out);
-  WriteValue(w, record);
+  std::size_t at = out.size();
+  out.resize(at + MaxSize(record));
+  char* end = Write(out.data() + at, record);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 template <class R>
