@@ -26,7 +26,7 @@ class DataManager {
   static inline const std::string PlayerDataName = "/Player.dat";
   static inline const std::string GameDataName = "/Game.dat";
 
-  // The current records: read, changed in place and replaced by every game Part,
+  // The current records: read, changed in place and replaced by the game code,
   // which then calls Save_Player_Data or Save_Game_Data to keep the change.
   static inline ::Player_Data Player_Data;
   static inline ::Game_Data Game_Data;
