@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace game_data {
 namespace {
 
@@ -132,7 +136,17 @@ bool IsValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
-    // Plain ASCII 32 bytes at a time: the usual content of a record.
+    // Plain ASCII many bytes at a time: the usual content of a record.
+#ifdef __SSE2__
+    if (end - p >= 64) {
+      auto load = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)); };
+      __m128i any = _mm_or_si128(_mm_or_si128(load(0), load(1)), _mm_or_si128(load(2), load(3)));
+      if (_mm_movemask_epi8(any) == 0) {
+        p += 64;
+        continue;
+      }
+    }
+#endif
     if (end - p >= 32) {
       uint64_t b[4];
       std::memcpy(b, p, 32);

@@ -1,6 +1,7 @@
 // Records, their defaults, and their JSON form.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -300,6 +301,22 @@ TEST(RecordJson, CompactTextReadsAsTheGeneralReaderReadsIt) {
   stage.spawn = {{1, 2, true}, {0, 3, false}};
   list.datas = {stage, Stage_Data{}};
   ExpectCompactEditsReadAsTheGeneralReaderReadsThem(list);
+}
+
+TEST(Utf8, ABadSequenceIsFoundAnywhereInALongText) {
+  // Long plain text is checked many bytes at a step; what is not plain must be
+  // found at every place, across the steps, and good sequences kept.
+  const std::string plain(200, 'a');
+  for (std::size_t at = 0; at < plain.size(); ++at) {
+    for (const char* bad : {"\xff", "\x80", "\xc0\xaf", "\xed\xa0\x80", "\xe0\xb8"}) {
+      std::string text = plain;
+      text.replace(at, std::strlen(bad), bad);
+      EXPECT_FALSE(game_data::IsValidUtf8(text)) << "at " << at << ": " << bad;
+    }
+    std::string good = plain;
+    good.insert(at, "\xe0\xb8\x81");
+    EXPECT_TRUE(game_data::IsValidUtf8(good)) << at;
+  }
 }
 
 TEST(JsonWriter, RealsAlwaysCarryAPointOrExponent) {
