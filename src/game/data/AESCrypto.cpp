@@ -32,23 +32,57 @@ using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
 
 namespace game_data {
 
-std::string Aes128CbcEncrypt(std::string_view key16, std::string_view iv16, std::string_view plain) {
-  std::string out(plain.size() + 16, '\0');
+namespace {
+
+// Plain text is encrypted this much at a time: a whole number of cipher blocks
+// and of Base64 groups, so that the pieces can be encoded one after the other.
+constexpr std::size_t kPiece = 3072;
+static_assert(kPiece % 16 == 0 && kPiece % 3 == 0);
+
+// Encrypts `plain`, handing the cipher text to `sink(bytes, size)` in pieces of
+// kPiece bytes and a last one of up to kPiece + 16. False when the library fails.
+template <class Sink>
+bool EncryptInPieces(std::string_view key16, std::string_view iv16, std::string_view plain, Sink&& sink) {
   CtxPtr ctx(EVP_CIPHER_CTX_new());
   const EVP_CIPHER* cipher = Aes128Cbc();
-  int n1 = 0, n2 = 0;
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
   if (!ctx || !cipher || key16.size() != 16 || iv16.size() != 16 ||
       EVP_EncryptInit_ex2(ctx.get(), cipher, reinterpret_cast<const unsigned char*>(key16.data()),
-                          reinterpret_cast<const unsigned char*>(iv16.data()), nullptr) != 1 ||
-      EVP_EncryptUpdate(ctx.get(), o, &n1, reinterpret_cast<const unsigned char*>(plain.data()),
-                        static_cast<int>(plain.size())) != 1 ||
-      EVP_EncryptFinal_ex(ctx.get(), o + n1, &n2) != 1) {
-    // Only a broken crypto library gets here; an empty result cannot pass for a save.
-    return {};
+                          reinterpret_cast<const unsigned char*>(iv16.data()), nullptr) != 1)
+    return false;
+  unsigned char piece[kPiece + 16];
+  const auto* in = reinterpret_cast<const unsigned char*>(plain.data());
+  std::size_t left = plain.size();
+  int n = 0;
+  for (; left > kPiece; in += kPiece, left -= kPiece) {
+    if (EVP_EncryptUpdate(ctx.get(), piece, &n, in, static_cast<int>(kPiece)) != 1) return false;
+    sink(piece, static_cast<std::size_t>(n));
   }
-  out.resize(static_cast<std::size_t>(n1 + n2));
+  int last = 0;
+  if (EVP_EncryptUpdate(ctx.get(), piece, &n, in, static_cast<int>(left)) != 1 ||
+      EVP_EncryptFinal_ex(ctx.get(), piece + n, &last) != 1)
+    return false;
+  sink(piece, static_cast<std::size_t>(n + last));
+  return true;
+}
+
+}  // namespace
+
+std::string Aes128CbcEncrypt(std::string_view key16, std::string_view iv16, std::string_view plain) {
+  std::string out;
+  out.reserve(plain.size() / 16 * 16 + 16);
+  auto append = [&](const unsigned char* bytes, std::size_t n) { out.append(reinterpret_cast<const char*>(bytes), n); };
+  // Only a broken crypto library fails; an empty result cannot pass for a save.
+  if (!EncryptInPieces(key16, iv16, plain, append)) return {};
   return out;
+}
+
+void AppendEncryptedBase64(std::string_view key16, std::string_view iv16, std::string& out, std::string_view plain) {
+  std::size_t start = out.size();
+  out.reserve(start + Base64EncodedSize(plain.size() / 16 * 16 + 16));
+  auto encode = [&](const unsigned char* bytes, std::size_t n) {
+    AppendBase64(out, std::string_view(reinterpret_cast<const char*>(bytes), n));
+  };
+  if (!EncryptInPieces(key16, iv16, plain, encode)) out.resize(start);
 }
 
 bool Aes128CbcDecryptInPlace(std::string_view key16, std::string_view iv16, std::string& buffer, std::string* error) {
@@ -90,7 +124,7 @@ std::string AESCrypto::Encrypt(std::string_view plain) {
 }
 
 void AESCrypto::Append_Encrypted(std::string& out, std::string_view plain) {
-  game_data::AppendBase64(out, game_data::Aes128CbcEncrypt(kKey, kKey, plain));
+  game_data::AppendEncryptedBase64(kKey, kKey, out, plain);
 }
 
 std::optional<std::string> AESCrypto::Decrypt(std::string_view encrypt, std::string* error) {

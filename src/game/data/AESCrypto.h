@@ -17,7 +17,8 @@ class AESCrypto {
   // The plain bytes of a Base64 cipher text, or nullopt with `error` (when
   // given) naming the step that failed: Base64, block size, padding.
   static std::optional<std::string> Decrypt(std::string_view encrypt, std::string* error = nullptr);
-  // Appends Base64(cipher of `plain`) to `out`, for callers that build a file around it.
+  // Appends Base64(cipher of `plain`) to `out`, for callers that build a file
+  // around it; appends nothing when the cipher library fails.
   static void Append_Encrypted(std::string& out, std::string_view plain);
   // True when the build uses the shipped default password (tests that hold
   // reference files made under it check this).
@@ -33,6 +34,9 @@ std::optional<std::string> Aes128CbcDecrypt(std::string_view key16, std::string_
 // The same, decrypting `buffer` in place; on success it is trimmed to the plain text.
 bool Aes128CbcDecryptInPlace(std::string_view key16, std::string_view iv16, std::string& buffer,
                              std::string* error = nullptr);
+// Appends Base64(AES-128-CBC of `plain`) to `out`, a piece at a time without a
+// copy of the whole cipher text; appends nothing when the library fails.
+void AppendEncryptedBase64(std::string_view key16, std::string_view iv16, std::string& out, std::string_view plain);
 
 // Base64 with the standard alphabet and "=" padding, no line breaks.
 std::size_t Base64EncodedSize(std::size_t bytes);

@@ -183,7 +183,9 @@ TEST(SaveCipher, TextCipherUsesTheDefaultPasswordKeyAndIv) {
 }
 
 TEST(SaveCipher, RoundTripsAnyTextAndAlwaysWholeBlocks) {
-  for (std::size_t n : {0, 1, 15, 16, 17, 1000}) {
+  // Long texts are encrypted and encoded a piece of 3072 bytes at a time (the
+  // texts below are n + 5 bytes long).
+  for (std::size_t n : {0, 1, 15, 16, 17, 1000, 3066, 3067, 3068, 6139, 20000}) {
     std::string plain;
     for (std::size_t i = 0; i < n; ++i) plain += static_cast<char>('a' + i % 26);
     plain += "\xc3\xa9\xe0\xb8\x81";  // non-ASCII text survives as UTF-8 bytes
