@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -68,6 +70,7 @@ struct Record {
   float contactRadius = 0.0f;
   float contactTolerance = 0.0f;
   bool contactsStale = true;
+  int islandIndex = 0;  // scratch of SplitSolveWorld
   glm::vec3 velocity{0.0f};  // for contact events, see Collision::relativeVelocity
   int pairCount = 0;
   std::uint64_t componentSignature = 0;
@@ -318,6 +321,123 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// ---------------------------------------------------------------- solver
+
+// Contacts this many steps old count as resting.
+constexpr int kRestingContactAge = 5;
+
+// Bullet's world with its constraint solving split by need. Bullet solves each
+// island (bodies linked by overlapping bounds) with the full iteration count;
+// most of a heap's bodies, though, lie alone on the floor, and such a body with
+// settled contacts converges in a few iterations when it starts from last
+// step's impulses in full. Each island is split into groups of bodies that
+// touch each other; a group of one body whose contacts are all with static or
+// kinematic objects and at least kRestingContactAge steps old is solved with
+// restingIterations and a warm-starting factor of 1, every other group as Bullet
+// would. Groups share no contacts, so how they are batched does not change the
+// result. Worlds with joints are solved by Bullet as they are.
+class SplitSolveWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  int restingIterations = 0;
+
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (restingIterations <= 0 || restingIterations >= info.m_numIterations || getNumConstraints() > 0) {
+      btDiscreteDynamicsWorld::solveConstraints(info);
+      return;
+    }
+    BT_PROFILE("solveConstraints");
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    islands_.world = this;
+    islands_.full.info = info;
+    islands_.resting.info = info;
+    islands_.resting.info.m_numIterations = restingIterations;
+    islands_.resting.info.m_warmstartingFactor = 1.0f;
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.full.Solve(*this);
+    islands_.resting.Solve(*this);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+  }
+
+ private:
+  struct Batch {
+    btContactSolverInfo info;
+    btAlignedObjectArray<btCollisionObject*> bodies;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+
+    void Solve(SplitSolveWorld& w) {
+      if (bodies.size() > 0)
+        w.m_constraintSolver->solveGroup(&bodies[0], bodies.size(), manifolds.size() ? &manifolds[0] : nullptr,
+                                         manifolds.size(), nullptr, 0, info, w.m_debugDrawer, w.getDispatcher());
+      bodies.resize(0);
+      manifolds.resize(0);
+    }
+    // Batches as Bullet does, for cache-friendly solver pools.
+    void SolveIfFull(SplitSolveWorld& w) {
+      if (manifolds.size() > info.m_minimumSolverBatchSize) Solve(w);
+    }
+  };
+
+  struct Islands final : btSimulationIslandManager::IslandCallback {
+    SplitSolveWorld* world = nullptr;
+    Batch full, resting;
+    std::vector<int> parent;  // union-find over the island's bodies
+    std::vector<char> restingGroup;
+
+    static bool Moves(const btCollisionObject* o) { return !o->isStaticOrKinematicObject(); }
+    static int& Index(const btCollisionObject* o) { return RecordOf(o)->islandIndex; }
+    int Find(int i) {
+      while (parent[i] != i) i = parent[i] = parent[parent[i]];
+      return i;
+    }
+    int GroupOf(const btPersistentManifold* m) {
+      return Find(Index(Moves(m->getBody0()) ? m->getBody0() : m->getBody1()));
+    }
+
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int islandId) override {
+      if (islandId < 0) {  // islands not split: everything at once
+        for (int i = 0; i < numBodies; ++i) full.bodies.push_back(bodies[i]);
+        for (int i = 0; i < numManifolds; ++i) full.manifolds.push_back(manifolds[i]);
+        full.Solve(*world);
+        return;
+      }
+      parent.resize(static_cast<std::size_t>(numBodies));
+      for (int i = 0; i < numBodies; ++i) {
+        parent[i] = i;
+        Index(bodies[i]) = i;
+      }
+      // Manifolds without points carry no constraint; they are left out.
+      for (int i = 0; i < numManifolds; ++i) {
+        const btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() == 0 || !Moves(m->getBody0()) || !Moves(m->getBody1())) continue;
+        int a = Find(Index(m->getBody0())), b = Find(Index(m->getBody1()));
+        if (a != b) parent[a] = b;
+      }
+      restingGroup.assign(static_cast<std::size_t>(numBodies), 1);
+      for (int i = 0; i < numBodies; ++i)
+        if (Find(i) != i) restingGroup[Find(i)] = 0;
+      for (int i = 0; i < numManifolds; ++i) {
+        const btPersistentManifold* m = manifolds[i];
+        char& group = restingGroup[GroupOf(m)];
+        for (int j = 0; j < m->getNumContacts() && group; ++j)
+          if (m->getContactPoint(j).getLifeTime() < kRestingContactAge) group = 0;
+      }
+      for (int i = 0; i < numBodies; ++i)
+        (restingGroup[Find(i)] ? resting : full).bodies.push_back(bodies[i]);
+      for (int i = 0; i < numManifolds; ++i) {
+        btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() > 0)
+          (restingGroup[GroupOf(m)] ? resting : full).manifolds.push_back(m);
+      }
+      full.SolveIfFull(*world);
+      resting.SolveIfFull(*world);
+    }
+  };
+
+  Islands islands_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- Impl
@@ -328,6 +448,7 @@ struct PhysicsWorld::Impl {
     dispatcher.setNearCallback(&NearCallback);
     dynamics.setGravity(ToBt(o.settings_.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(1, o.settings_.solverIterations);
+    dynamics.restingIterations = o.settings_.restingSolverIterations;
     // Static objects get their bounds updated when they move (Place), not every step.
     dynamics.setForceUpdateAllAabbs(false);
   }
@@ -344,7 +465,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  SplitSolveWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Record>> slots;
   std::vector<std::uint32_t> freeSlots;

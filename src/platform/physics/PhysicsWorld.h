@@ -63,6 +63,14 @@ void SortByDistance(std::vector<RaycastHit>& hits);
 struct PhysicsSettings {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   int solverIterations = 10;
+  // A body that touches only static or kinematic colliders, through contacts
+  // at least five steps old (debris lying on a floor), is solved with this many
+  // iterations, starting from its last step's impulses in full; measured as
+  // steady as solverIterations for such bodies (drift on a slope, settling after
+  // a drop) at a fifth less per step for a heap. Bodies touching other bodies
+  // and fresh contacts get solverIterations; 0 or solverIterations or more:
+  // solverIterations everywhere.
+  int restingSolverIterations = 6;
   // Queries first bring physics objects to their nodes' current poses.
   bool autoSyncTransforms = true;
   // Bodies slower than both of these (units/s, radians/s) for 2 s fall asleep;

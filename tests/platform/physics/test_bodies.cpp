@@ -320,5 +320,38 @@ TEST(PhysicsLifetimeTest, ComponentsBeforeAndAfterTheirPhysicsWorld) {
   world.Step(0.02f);
 }
 
+// Bodies kept awake stay where they settled: alone on a slope below the
+// friction limit (friction 0.5 on both sides holds up to 14 degrees), and in a
+// stack on the floor.
+TEST(SettledBodiesTest, AwakeBodiesStayWhereTheySettled) {
+  RegisterPhysicsComponents();
+  World world;
+  PhysicsSettings settings;
+  settings.sleepLinearVelocity = settings.sleepAngularVelocity = 0.0f;
+  PhysicsWorld physics(world, settings);
+  MakeBox(world, "floor", {0, -0.5f, 0}, {20, 1, 20});
+  Node* ramp = MakeBox(world, "ramp", {0, 2, 0}, {10, 0.5f, 10});
+  ramp->SetEulerAngles({0, 0, 10});
+  std::vector<Node*> bodies;
+  for (int i = 0; i < 3; ++i) {
+    glm::vec3 onRamp = ramp->GetPosition() + ramp->GetRotation() * glm::vec3(-2.0f + 2.0f * static_cast<float>(i), 0.35f, 0);
+    Node* chunk = MakeBox(world, "chunk" + std::to_string(i), onRamp, {0.3f, 0.2f, 0.25f}, Body::Dynamic);
+    chunk->SetRotation(ramp->GetRotation());
+    chunk->GetComponent<Rigidbody>()->SetMass(0.1f);
+    bodies.push_back(chunk);
+  }
+  for (int i = 0; i < 3; ++i)
+    bodies.push_back(MakeBox(world, "crate" + std::to_string(i), {6, 0.5f + static_cast<float>(i), 6}, {1, 1, 1}, Body::Dynamic));
+  for (int i = 0; i < 50; ++i) physics.FixedStep(0.02f);
+  std::vector<glm::vec3> settled;
+  for (Node* n : bodies) settled.push_back(n->GetPosition());
+  for (int i = 0; i < 1500; ++i) physics.FixedStep(0.02f);
+  // In 30 s, the chunks creep less than a millimetre; an awake stack sways by
+  // millimetres but stands.
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_LT(glm::distance(bodies[i]->GetPosition(), settled[i]), i < 3 ? 1e-3f : 0.02f) << bodies[i]->GetName();
+  }
+}
+
 }  // namespace
 }  // namespace eng::testing
