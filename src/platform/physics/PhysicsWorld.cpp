@@ -73,7 +73,15 @@ struct Record {
   int islandIndex = 0;  // scratch of SplitSolveWorld
   glm::vec3 velocity{0.0f};  // for contact events, see Collision::relativeVelocity
   int pairCount = 0;
-  std::uint64_t componentSignature = 0;
+  // The node's components in order, with their handler interfaces (null when
+  // they have none): checked against the node's list before use, so that a
+  // step does not look for handlers with dynamic_cast in every event.
+  struct HandlerEntry {
+    InstanceId id;
+    CollisionHandler* collision;
+    TriggerHandler* trigger;
+  };
+  std::vector<HandlerEntry> handlers;
   std::uint64_t handlerStamp = 0;
   bool collisionHandlers = false;
   bool triggerHandlers = false;
@@ -482,7 +490,13 @@ struct PhysicsWorld::Impl {
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::vector<PairState*> touched;
   std::vector<Event> events;
-  std::vector<Handle<Component>> targetScratch;
+  // A component to deliver an event to, with the handler interface it has.
+  struct Target {
+    Handle<Component> component;
+    CollisionHandler* collision;
+    TriggerHandler* trigger;
+  };
+  std::vector<Target> targetScratch;
 
   // --- records ---
   Record& NewRecord(Node& node) {
@@ -803,22 +817,31 @@ struct PhysicsWorld::Impl {
   }
 
   // --- contact events ---
+  // Brings r.handlers up to the node's components (`n` is r's node).
+  static void UpdateHandlers(Record& r, const Node& n) {
+    const auto& components = n.Components();
+    bool same = components.size() == r.handlers.size();
+    for (std::size_t i = 0; same && i < components.size(); ++i) same = components[i]->GetInstanceId() == r.handlers[i].id;
+    if (same) return;
+    r.handlers.clear();
+    r.collisionHandlers = r.triggerHandlers = false;
+    for (const auto& c : components) {
+      auto* collision = dynamic_cast<CollisionHandler*>(c.get());
+      auto* trigger = dynamic_cast<TriggerHandler*>(c.get());
+      r.handlers.push_back({c->GetInstanceId(), collision, trigger});
+      r.collisionHandlers |= collision != nullptr;
+      r.triggerHandlers |= trigger != nullptr;
+    }
+  }
+
   void RefreshHandlers(Record& r, std::uint64_t step) {
     if (r.handlerStamp == step) return;
     r.handlerStamp = step;
-    const Node* n = r.node.Get();
-    if (!n) {
+    if (const Node* n = r.node.Get()) {
+      UpdateHandlers(r, *n);
+    } else {
+      r.handlers.clear();
       r.collisionHandlers = r.triggerHandlers = false;
-      return;
-    }
-    std::uint64_t sig = n->Components().size();
-    for (const auto& c : n->Components()) sig = sig * 1000003u + static_cast<std::uint64_t>(c->GetInstanceId());
-    if (sig == r.componentSignature) return;
-    r.componentSignature = sig;
-    r.collisionHandlers = r.triggerHandlers = false;
-    for (const auto& c : n->Components()) {
-      r.collisionHandlers |= dynamic_cast<CollisionHandler*>(c.get()) != nullptr;
-      r.triggerHandlers |= dynamic_cast<TriggerHandler*>(c.get()) != nullptr;
     }
   }
 
@@ -829,8 +852,7 @@ struct PhysicsWorld::Impl {
                      : (p.a->collisionHandlers || p.b->collisionHandlers);
   }
 
-  static Side SideOf(const Record& r, int child, bool trigger) {
-    Side s;
+  static void FillSide(Side& s, const Record& r, int child, bool trigger) {
     s.node = r.node;
     s.collider = r.ColliderAt(child);
     s.rigidbody = r.rigidbody;
@@ -840,11 +862,14 @@ struct PhysicsWorld::Impl {
     }
     s.velocity = r.velocity;
     s.wants = trigger ? r.triggerHandlers : r.collisionHandlers;
-    return s;
   }
 
   void MakeEvent(PairState& p, Phase phase) {
-    Event e{phase, p.trigger, SideOf(*p.a, p.childA, p.trigger), SideOf(*p.b, p.childB, p.trigger), {}};
+    Event& e = events.emplace_back();
+    e.phase = phase;
+    e.trigger = p.trigger;
+    FillSide(e.a, *p.a, p.childA, p.trigger);
+    FillSide(e.b, *p.b, p.childB, p.trigger);
     if (phase != Phase::Exit && !p.trigger) {
       e.contacts.reserve(p.raw.size());
       for (const RawContact& c : p.raw) {
@@ -857,7 +882,6 @@ struct PhysicsWorld::Impl {
         e.contacts.push_back(std::move(cp));
       }
     }
-    events.push_back(std::move(e));
   }
 
   void CollectContacts(std::uint64_t step) {
@@ -942,71 +966,95 @@ struct PhysicsWorld::Impl {
            c->IsEnabled();
   }
 
-  // `e` gives up its contacts to b's view.
-  void DeliverTo(Event& e, const Side& self, const Side& other, bool selfIsA) {
+  // The enabled components of `n` that handle `trigger` or collision events,
+  // into `targets`.
+  void FindTargets(const Node& n, bool trigger, std::vector<Target>& targets) {
+    const auto& components = n.Components();
+    auto it = byNode.find(n.GetInstanceId());
+    if (it != byNode.end() && !it->second.empty()) {
+      Record& r = *it->second.front();
+      UpdateHandlers(r, n);
+      for (std::size_t i = 0; i < components.size(); ++i) {
+        const Record::HandlerEntry& h = r.handlers[i];
+        const Component* c = components[i].get();
+        if ((trigger ? h.trigger == nullptr : h.collision == nullptr) || c->IsDestroyRequested() || !c->IsEnabled())
+          continue;
+        targets.push_back({Handle<Component>(components[i].get()), h.collision, h.trigger});
+      }
+      return;
+    }
+    // The node has left physics since the event was collected.
+    for (const auto& c : components) {
+      if (c->IsDestroyRequested() || !c->IsEnabled()) continue;
+      auto* collision = trigger ? nullptr : dynamic_cast<CollisionHandler*>(c.get());
+      auto* triggerHandler = trigger ? dynamic_cast<TriggerHandler*>(c.get()) : nullptr;
+      if (collision || triggerHandler) targets.push_back({Handle<Component>(c.get()), collision, triggerHandler});
+    }
+  }
+
+  // The last receiver of `e` takes its contents instead of copying them.
+  void DeliverTo(Event& e, Side& self, Side& other, bool selfIsA, bool last) {
     const Node* n = self.node.Get();
     if (!n || n->IsDestroyRequested() || !n->IsActiveInHierarchy()) return;
     // A handler that steps the world again finds the list moved out and makes its own.
-    std::vector<Handle<Component>> targets = std::move(targetScratch);
+    std::vector<Target> targets = std::move(targetScratch);
     targets.clear();
-    for (const auto& c : n->Components()) {
-      if (c->IsDestroyRequested() || !c->IsEnabled()) continue;
-      bool handles = e.trigger ? dynamic_cast<TriggerHandler*>(c.get()) != nullptr
-                               : dynamic_cast<CollisionHandler*>(c.get()) != nullptr;
-      if (handles) targets.emplace_back(c.get());
-    }
+    FindTargets(*n, e.trigger, targets);
     if (!targets.empty()) {
       if (e.trigger)
         SendTrigger(e.phase, self, other, targets);
       else
-        SendCollision(e, self, other, selfIsA, targets);
+        SendCollision(e, self, other, selfIsA, last, targets);
     }
     targets.clear();
     targetScratch = std::move(targets);
   }
 
-  static void SendTrigger(Phase phase, const Side& self, const Side& other,
-                          const std::vector<Handle<Component>>& targets) {
-    for (const auto& t : targets) {
-      if (!StillReceives(self.node, t)) continue;
+  static void SendTrigger(Phase phase, const Side& self, const Side& other, const std::vector<Target>& targets) {
+    for (const Target& t : targets) {
+      if (!StillReceives(self.node, t.component)) continue;
       Collider* o = other.collider.Get();
       if (!o) return;
-      auto* h = dynamic_cast<TriggerHandler*>(t.Get());
       switch (phase) {
-        case Phase::Enter: h->OnTriggerEnter(*o); break;
-        case Phase::Stay: h->OnTriggerStay(*o); break;
-        case Phase::Exit: h->OnTriggerExit(*o); break;
+        case Phase::Enter: t.trigger->OnTriggerEnter(*o); break;
+        case Phase::Stay: t.trigger->OnTriggerStay(*o); break;
+        case Phase::Exit: t.trigger->OnTriggerExit(*o); break;
       }
     }
   }
 
-  static void SendCollision(Event& e, const Side& self, const Side& other, bool selfIsA,
-                            const std::vector<Handle<Component>>& targets) {
+  static void SendCollision(Event& e, Side& self, Side& other, bool selfIsA, bool last,
+                            const std::vector<Target>& targets) {
     Collision c;
-    c.node = other.node;
-    c.collider = other.collider;
-    c.rigidbody = other.rigidbody;
-    c.thisCollider = self.collider;
-    c.tag = other.tag;
     c.layer = other.layer;
     c.relativeVelocity = other.velocity - self.velocity;
-    if (selfIsA) {
-      c.contacts = e.contacts;
-    } else {
+    if (last) {
+      c.node = std::move(other.node);
+      c.collider = std::move(other.collider);
+      c.rigidbody = std::move(other.rigidbody);
+      c.thisCollider = std::move(self.collider);
+      c.tag = std::move(other.tag);
       c.contacts = std::move(e.contacts);
+    } else {
+      c.node = other.node;
+      c.collider = other.collider;
+      c.rigidbody = other.rigidbody;
+      c.thisCollider = self.collider;
+      c.tag = other.tag;
+      c.contacts = e.contacts;
+    }
+    if (!selfIsA)
       for (ContactPoint& cp : c.contacts) {
         cp.normal = -cp.normal;
         std::swap(cp.thisCollider, cp.otherCollider);
       }
-    }
-    for (const auto& t : targets) {
-      if (!StillReceives(self.node, t)) continue;
-      if (!other.node) return;  // destroyed at once by an earlier handler
-      auto* h = dynamic_cast<CollisionHandler*>(t.Get());
+    for (const Target& t : targets) {
+      if (!StillReceives(self.node, t.component)) continue;
+      if (!c.node) return;  // destroyed at once by an earlier handler
       switch (e.phase) {
-        case Phase::Enter: h->OnCollisionEnter(c); break;
-        case Phase::Stay: h->OnCollisionStay(c); break;
-        case Phase::Exit: h->OnCollisionExit(c); break;
+        case Phase::Enter: t.collision->OnCollisionEnter(c); break;
+        case Phase::Stay: t.collision->OnCollisionStay(c); break;
+        case Phase::Exit: t.collision->OnCollisionExit(c); break;
       }
     }
   }
@@ -1017,8 +1065,8 @@ struct PhysicsWorld::Impl {
     std::vector<Event> snapshot;
     snapshot.swap(events);
     for (Event& e : snapshot) {
-      if (e.a.wants) DeliverTo(e, e.a, e.b, true);
-      if (e.b.wants) DeliverTo(e, e.b, e.a, false);
+      if (e.a.wants) DeliverTo(e, e.a, e.b, true, !e.b.wants);
+      if (e.b.wants) DeliverTo(e, e.b, e.a, false, true);
     }
     snapshot.clear();
     if (events.empty()) events.swap(snapshot);  // keep the capacity
