@@ -131,6 +131,19 @@ TEST_F(BodyTest, KinematicBodyFollowsItsNodeAndPushes) {
   EXPECT_GT(ball->GetPosition().x, 1.5f);
 }
 
+// A body at rest keeps its contacts from step to step; a collider moved into it
+// by code still makes new ones.
+TEST_F(BodyTest, StaticColliderMovedIntoARestingBodyPushesIt) {
+  MakeFloor();
+  Node* box = MakeBox("box", {0, 0.5f, 0}, {1, 1, 1}, Body::Dynamic);
+  Node* wall = MakeBox("wall", {1.01f, 1, 0}, {1, 2, 1});  // 1 cm from the box
+  Frames(20);
+  EXPECT_NEAR(box->GetPosition().x, 0.0f, 1e-4f);
+  wall->SetPosition({0.98f, 1, 0});  // 2 cm into it
+  Frames(10);
+  EXPECT_LT(box->GetPosition().x, -0.015f);
+}
+
 TEST_F(BodyTest, EnableDisableAndActivityPairTheBulletObjects) {
   Node* n = MakeBox("n", {0, 0, 0}, {1, 1, 1}, Body::Dynamic);
   auto* box = n->GetComponent<BoxCollider>();
