@@ -128,6 +128,32 @@ bool IsValidUtf8(std::string_view bytes);
 // [min, max]: integral text, or a fraction or exponent whose value is whole.
 bool JsonNumberToInt(std::string_view text, bool integral, int64_t min, int64_t max, int64_t& out);
 
+#define LONGSHOT_JSON_INLINE [[gnu::always_inline]] inline
+
+// memcmp for the short keys of records, without a library call: eight bytes
+// at a time, the last load overlapping the one before.
+LONGSHOT_JSON_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
+  auto load8 = [](const char* q) {
+    uint64_t v;
+    std::memcpy(&v, q, 8);
+    return v;
+  };
+  auto load4 = [](const char* q) {
+    uint32_t v;
+    std::memcpy(&v, q, 4);
+    return v;
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (load8(a + i) != load8(b + i)) return false;
+    return load8(a + n - 8) == load8(b + n - 8);
+  }
+  if (n >= 4 && n < 8) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Pulls values from a JSON text in order. A syntax error stops the reader: every
 // later call fails and Error() says what and where. Typed reads expect the caller
 // to have checked Peek(); SkipValue() consumes a value of any kind. The small
@@ -135,8 +161,6 @@ bool JsonNumberToInt(std::string_view text, bool integral, int64_t min, int64_t 
 // thread, so this is the hot path of a load.
 //
 //   if (r.BeginObject()) { std::string_view key; while (r.NextKey(key)) { ...read one value... } }
-#define LONGSHOT_JSON_INLINE [[gnu::always_inline]] inline
-
 class JsonReader {
  public:
   enum class Kind { Null, Bool, Number, String, Array, Object, Bad };
@@ -269,29 +293,6 @@ class JsonReader {
     constexpr uint64_t kSpaces = (uint64_t{1} << ' ') | (uint64_t{1} << '\n') | (uint64_t{1} << '\r') | (uint64_t{1} << '\t');
     auto u = static_cast<unsigned char>(c);
     return u <= ' ' && ((kSpaces >> u) & 1) != 0;
-  }
-  // memcmp for the short keys of records, without a library call: eight bytes
-  // at a time, the last load overlapping the one before.
-  LONGSHOT_JSON_INLINE static bool SameBytes(const char* a, const char* b, std::size_t n) {
-    auto load8 = [](const char* q) {
-      uint64_t v;
-      std::memcpy(&v, q, 8);
-      return v;
-    };
-    auto load4 = [](const char* q) {
-      uint32_t v;
-      std::memcpy(&v, q, 4);
-      return v;
-    };
-    if (n >= 8) {
-      for (std::size_t i = 0; i + 8 < n; i += 8)
-        if (load8(a + i) != load8(b + i)) return false;
-      return load8(a + n - 8) == load8(b + n - 8);
-    }
-    if (n >= 4 && n < 8) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
   }
   LONGSHOT_JSON_INLINE void SkipSpace() {
     const char* p = p_;

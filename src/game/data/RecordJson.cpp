@@ -233,30 +233,6 @@ LONGSHOT_INLINE bool Take(Cursor& c, char ch) {
   return true;
 }
 
-// Equal bytes, for the short names of fields: with `n` known where this is
-// inlined, two loads and compares instead of a library call.
-LONGSHOT_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
-  auto load8 = [](const char* q) {
-    uint64_t v;
-    std::memcpy(&v, q, 8);
-    return v;
-  };
-  auto load4 = [](const char* q) {
-    uint32_t v;
-    std::memcpy(&v, q, 4);
-    return v;
-  };
-  if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8)
-      if (load8(a + i) != load8(b + i)) return false;
-    return load8(a + n - 8) == load8(b + n - 8);
-  }
-  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // "name": or ,"name": (the names need no escapes).
 LONGSHOT_INLINE bool Key(Cursor& c, std::string_view name, bool first) {
   const char* p = c.p;
