@@ -9,7 +9,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/render/DesktopBackend.h"
+#include "platform/host/Host.h"
 #include "platform/render/GlGraphicsDevice.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
@@ -39,7 +39,7 @@ void BM_StressSceneGl(benchmark::State& state) {
   wo.width = 720;
   wo.height = 1280;
   wo.hidden = true;
-  auto window = eng::Window::Create(wo);
+  auto window = eng::CreateSdlWindow(wo);
   if (!window) {
     state.SkipWithError("no window");
     return;
@@ -50,7 +50,7 @@ void BM_StressSceneGl(benchmark::State& state) {
   {
     eng::World world;
     eng::RegisterCoreComponents();
-    eng::RegisterBackendComponents();
+    eng::RegisterEngineComponents();
     app::RegisterDemoScenes(world);
     eng::Renderer renderer(*device);
     eng::UiRenderer ui(renderer);
@@ -72,7 +72,7 @@ void BM_StressSceneCpuOnly(benchmark::State& state) {
   eng::App().screenHeight = 1280;
   eng::World world;
   eng::RegisterCoreComponents();
-  eng::RegisterBackendComponents();
+  eng::RegisterEngineComponents();
   app::RegisterDemoScenes(world);
   {
     eng::Renderer renderer(*device);
@@ -95,7 +95,7 @@ void BM_Ui400Elements(benchmark::State& state) {
     wo.width = 720;
     wo.height = 1280;
     wo.hidden = true;
-    window = eng::Window::Create(wo);
+    window = eng::CreateSdlWindow(wo);
     if (!window) {
       state.SkipWithError("no window");
       return;

@@ -10,6 +10,10 @@ check() { # folder, forbidden include prefixes (regex)
   if [ -n "$hits" ]; then echo "layering: $1 must not include $2:"; echo "$hits"; bad=1; fi
 }
 check platform 'framework|game|app'
+# Inside the engine only the host puts the modules together.
+check platform/core 'platform/(physics|ui|anim|audio|render|sdk|host)'
+check platform/render 'platform/(physics|audio|sdk|host)'
+for m in physics ui anim audio sdk; do check platform/$m 'platform/(render|host)'; done
 check framework 'game|app'
 check game 'app'
 [ $bad -eq 0 ] && echo "layering: ok"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/game/Options.h"
-#include "platform/core/MainLoop.h"
 #include "platform/core/World.h"
 
 namespace app {
@@ -32,7 +31,7 @@ bool ParseInts(const std::string& text, char sep, std::size_t count, std::vector
 }  // namespace
 
 std::optional<std::string> ParseDesktopOptions(const std::vector<std::string>& args, std::int64_t frames,
-                                               eng::DesktopOptions& out) {
+                                               eng::HostOptions& out) {
   std::vector<long> n;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -46,6 +45,7 @@ std::optional<std::string> ParseDesktopOptions(const std::vector<std::string>& a
       if (!ParseInts(v, 'x', 2, n) || n[0] < 16 || n[1] < 16) return "--size needs WxH in pixels, at least 16x16";
       out.width = static_cast<int>(n[0]);
       out.height = static_cast<int>(n[1]);
+      out.sizeGiven = true;
     } else if (a == "--safe-area") {
       if (!ParseInts(v, ',', 4, n)) return "--safe-area needs four insets in pixels: left,top,right,bottom";
       out.safeAreaInsets = glm::ivec4(n[0], n[1], n[2], n[3]);
@@ -63,25 +63,21 @@ std::optional<std::string> ParseDesktopOptions(const std::vector<std::string>& a
   return std::nullopt;
 }
 
-int RunWithBackend(eng::World& world, const Options& options, const std::string& scene) {
-  eng::DesktopOptions desktop;
-  if (auto error = ParseDesktopOptions(options.backendArgs, options.frames, desktop)) {
+std::optional<std::string> MakeHostOptions(const Options& options, eng::HostOptions& out) {
+  out.headless = options.headless;
+  out.frames = options.frames;
+  out.virtualFps = options.fps;
+  return ParseDesktopOptions(options.backendArgs, options.frames, out);
+}
+
+int RunHost(eng::World& world, const Options& options, const std::string& scene) {
+  eng::HostOptions hostOptions;
+  if (auto error = MakeHostOptions(options, hostOptions)) {
     std::fprintf(stderr, "longshot: %s\n", error->c_str());
     return 2;
   }
-  eng::RegisterBackendComponents();
-  if (options.headless) {
-    // Headless keeps the screen facts it has unless a size was asked for.
-    bool sized = false;
-    for (const std::string& a : options.backendArgs) sized = sized || a == "--size";
-    if (sized) {
-      eng::App().screenWidth = desktop.width;
-      eng::App().screenHeight = desktop.height;
-    }
-  }
-  std::unique_ptr<eng::DesktopBackend> backend =
-      options.headless ? eng::DesktopBackend::CreateHeadless(world, desktop) : eng::DesktopBackend::Create(world, desktop);
-  if (!backend) {
+  std::unique_ptr<eng::Host> host = eng::Host::Create(world, hostOptions);
+  if (!host) {
     std::fprintf(stderr, "longshot: cannot open a window with an OpenGL 3.3 context\n");
     return 1;
   }
@@ -89,11 +85,7 @@ int RunWithBackend(eng::World& world, const Options& options, const std::string&
     std::fprintf(stderr, "longshot: cannot open the scene '%s'\n", scene.c_str());
     return 1;
   }
-  std::int64_t frames = options.frames;
-  if (desktop.benchFrames > 0) frames = desktop.benchFrames + 1;
-  eng::MainLoop loop(world, {frames, options.fps});
-  if (!backend->IsHeadless()) loop.SetPresenter(backend.get());
-  return loop.Run();
+  return host->Run();
 }
 
 }  // namespace app

@@ -1,12 +1,12 @@
 #pragma once
-// The desktop backend's command-line options (the ones the game's option parser
-// passes through as backend arguments).
+// The host's command-line options (the ones the game's option parser passes
+// through as backend arguments).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/render/DesktopBackend.h"
+#include "platform/host/Host.h"
 
 namespace eng {
 class World;
@@ -19,15 +19,17 @@ namespace app {
 // screenshot is taken of frame `frames` when given (> 0), else of the first
 // frame. Returns an error text for a malformed value.
 std::optional<std::string> ParseDesktopOptions(const std::vector<std::string>& args, std::int64_t frames,
-                                               eng::DesktopOptions& out);
+                                               eng::HostOptions& out);
 
 struct Options;
 
-// Runs the world's main loop with the desktop backend (or, with --headless, its
-// headless variant: virtual clock, null graphics device, no sound): parses the
-// backend arguments, registers the backend's components, opens `scene`, and
-// returns the exit code (2 for bad backend arguments, 1 when no window can be
-// opened or the scene is missing).
-int RunWithBackend(eng::World& world, const Options& options, const std::string& scene);
+// The host's options for a run: the backend arguments, --headless, --frames and
+// --fps. Returns an error text for a malformed value.
+std::optional<std::string> MakeHostOptions(const Options& options, eng::HostOptions& out);
+
+// Runs the world's main loop in the host (windowed, or with --headless the null
+// devices and the virtual clock): opens `scene` and returns the exit code (2 for
+// bad backend arguments, 1 when no window can be opened or the scene is missing).
+int RunHost(eng::World& world, const Options& options, const std::string& scene);
 
 }  // namespace app

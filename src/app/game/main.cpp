@@ -1,5 +1,4 @@
 // The game executable.
-#include <chrono>
 #include <cstdio>
 
 #include "app/game/DemoScenes.h"
@@ -7,14 +6,10 @@
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "platform/core/AppFacts.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/core/MainLoop.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/UiComponents.h"
+#include "platform/host/Host.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -31,16 +26,13 @@ int main(int argc, char** argv) {
   eng::App().headless = options.headless;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 
-  eng::RegisterCoreComponents();
-  eng::RegisterPhysicsComponents();
-  eng::RegisterUiComponents();
+  eng::RegisterEngineComponents();
   eng::World world;
-  eng::PhysicsWorld physics(world);
   app::RegisterHeadlessDemo(world);
   app::RegisterDemoScenes(world);
 
   // Until the game's own start-up scenes exist: the printing demo headless, the
   // rendered demo in a window.
   std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
-  return app::RunWithBackend(world, options, scene);
+  return app::RunHost(world, options, scene);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -16,6 +18,65 @@ namespace eng {
 namespace {
 
 AudioDevice* current = nullptr;
+
+// The SDL mixer device.
+class MixerAudioDevice final : public AudioDevice {
+ public:
+  ~MixerAudioDevice() override;
+  const std::string& Driver() const override { return driver_; }
+  int Frequency() const override { return frequency_; }
+  Voice Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float pitch) override;
+  void Stop(const Voice& voice) override;
+  void Pause(const Voice& voice) override;
+  void Resume(const Voice& voice) override;
+  bool IsPlaying(const Voice& voice) const override;
+  void SetVolumeAndPan(const Voice& voice, float volume, float pan) override;
+  void SetFocusPaused(bool paused) override;
+  bool IsFocusPaused() const override { return focusPaused_; }
+  void CollectGarbage() override;
+  std::size_t DecodedCount() const override { return chunks_.size(); }
+
+  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
+  bool Owns(const Voice& voice) const;
+
+  struct Decoded {
+    std::weak_ptr<const AudioClip> clip;
+    float pitch = 1.0f;
+    Mix_Chunk* chunk = nullptr;
+    std::vector<std::uint8_t> resampled;  // backing store of pitched copies
+  };
+  std::string driver_;
+  int frequency_ = 0;
+  int channels_ = 0;
+  std::uint16_t format_ = 0;
+  bool focusPaused_ = false;
+  std::vector<int> pausedByFocus_;
+  std::unordered_multimap<const AudioClip*, Decoded> chunks_;
+  std::vector<Mix_Chunk*> channelChunk_;  // what each channel plays
+  std::vector<std::uint64_t> channelGeneration_;
+  std::uint64_t nextGeneration_ = 1;
+};
+
+class NullAudioDevice final : public AudioDevice {
+ public:
+  const std::string& Driver() const override { return driver_; }
+  int Frequency() const override { return 0; }
+  Voice Play(const std::shared_ptr<const AudioClip>&, bool, float) override { return {}; }
+  void Stop(const Voice&) override {}
+  void Pause(const Voice&) override {}
+  void Resume(const Voice&) override {}
+  bool IsPlaying(const Voice&) const override { return false; }
+  void SetVolumeAndPan(const Voice&, float, float) override {}
+  void SetFocusPaused(bool paused) override { focusPaused_ = paused; }
+  bool IsFocusPaused() const override { return focusPaused_; }
+  void CollectGarbage() override {}
+  std::size_t DecodedCount() const override { return 0; }
+
+ private:
+  std::string driver_ = "null";
+  bool focusPaused_ = false;
+};
+
 
 bool OpenMixer(const AudioDeviceOptions& o, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -54,7 +115,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
   // SDL_mixer marks a paused channel with the tick count of the pause, so a pause
   // within SDL's first millisecond would not hold.
   while (SDL_GetTicks64() == 0) SDL_Delay(1);
-  std::unique_ptr<AudioDevice> d(new AudioDevice());
+  auto d = std::make_unique<MixerAudioDevice>();
   d->driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
   int channels = 0;
   Mix_QuerySpec(&d->frequency_, &d->format_, &channels);
@@ -68,7 +129,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
 
 AudioDevice* AudioDevice::Current() { return current; }
 
-AudioDevice::~AudioDevice() {
+std::unique_ptr<AudioDevice> CreateNullAudioDevice() { return std::make_unique<NullAudioDevice>(); }
+
+MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
   for (auto& [key, d] : chunks_) Mix_FreeChunk(d.chunk);
   chunks_.clear();
@@ -77,7 +140,7 @@ AudioDevice::~AudioDevice() {
   if (current == this) current = nullptr;
 }
 
-Mix_Chunk* AudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch) {
+Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch) {
   auto range = chunks_.equal_range(clip.get());
   for (auto it = range.first; it != range.second; ++it)
     if (it->second.clip.lock() == clip && it->second.pitch == pitch) return it->second.chunk;
@@ -119,7 +182,7 @@ Mix_Chunk* AudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip, f
   return chunk;
 }
 
-Voice AudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float pitch) {
+Voice MixerAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float pitch) {
   if (!clip || clip->bytes.empty()) return {};
   pitch = std::clamp(pitch, 0.05f, 8.0f);
   Mix_Chunk* chunk = ChunkFor(clip, std::abs(pitch - 1.0f) < 1e-3f ? 1.0f : pitch);
@@ -140,23 +203,23 @@ Voice AudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bool loop,
   return Voice{channel, channelGeneration_[index]};
 }
 
-bool AudioDevice::Owns(const Voice& v) const {
+bool MixerAudioDevice::Owns(const Voice& v) const {
   return v.channel >= 0 && static_cast<std::size_t>(v.channel) < channelGeneration_.size() &&
          channelGeneration_[static_cast<std::size_t>(v.channel)] == v.generation;
 }
 
-void AudioDevice::Stop(const Voice& voice) {
+void MixerAudioDevice::Stop(const Voice& voice) {
   if (Owns(voice)) Mix_HaltChannel(voice.channel);
 }
-void AudioDevice::Pause(const Voice& voice) {
+void MixerAudioDevice::Pause(const Voice& voice) {
   if (Owns(voice)) Mix_Pause(voice.channel);
 }
-void AudioDevice::Resume(const Voice& voice) {
+void MixerAudioDevice::Resume(const Voice& voice) {
   if (Owns(voice) && !focusPaused_) Mix_Resume(voice.channel);
 }
-bool AudioDevice::IsPlaying(const Voice& voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+bool MixerAudioDevice::IsPlaying(const Voice& voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
 
-void AudioDevice::SetVolumeAndPan(const Voice& voice, float volume, float pan) {
+void MixerAudioDevice::SetVolumeAndPan(const Voice& voice, float volume, float pan) {
   if (!Owns(voice)) return;
   int channel = voice.channel;
   Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
@@ -167,7 +230,7 @@ void AudioDevice::SetVolumeAndPan(const Voice& voice, float volume, float pan) {
   Mix_SetPanning(channel, side(std::cos(angle)), side(std::sin(angle)));
 }
 
-void AudioDevice::SetFocusPaused(bool paused) {
+void MixerAudioDevice::SetFocusPaused(bool paused) {
   if (paused == focusPaused_) return;
   focusPaused_ = paused;
   if (paused) {
@@ -183,7 +246,7 @@ void AudioDevice::SetFocusPaused(bool paused) {
   }
 }
 
-void AudioDevice::CollectGarbage() {
+void MixerAudioDevice::CollectGarbage() {
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     if (!it->second.clip.expired()) {
       ++it;

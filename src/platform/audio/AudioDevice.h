@@ -1,6 +1,6 @@
 #pragma once
-// The audio device (SDL2_mixer). One per process, opened by the desktop backend
-// and absent headless; AudioSource and PlayClipAtPoint work without it (they
+// The audio device (SDL2_mixer). One per process, opened by the host in
+// windowed runs; headless runs have the null device; AudioSource and PlayClipAtPoint work without it (they
 // keep their playing state on a virtual clock and make no sound).
 //
 // Without a sound card the device falls back in-process to SDL's dummy driver,
@@ -12,10 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
-
-struct Mix_Chunk;
 
 namespace eng {
 
@@ -36,58 +32,46 @@ struct AudioDeviceOptions {
   int mixChannels = 32;
 };
 
+// The interface between audio sources and a sound card. Two implementations
+// exist: the SDL mixer device (Open) and the null device of headless runs
+// (CreateNullAudioDevice), which plays nothing and is never Current, so that
+// sources keep their playing state on the virtual clock as with no device.
 class AudioDevice {
  public:
-  // Null (logged) only when even the dummy driver cannot open.
+  // The SDL mixer device; null (logged) only when even the dummy driver cannot open.
   static std::unique_ptr<AudioDevice> Open(const AudioDeviceOptions& options = {});
-  // The open device, or null.
+  // The open mixer device, or null.
   static AudioDevice* Current();
-  ~AudioDevice();
+  virtual ~AudioDevice() = default;
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  const std::string& Driver() const { return driver_; }
-  bool IsDummy() const { return driver_ == "dummy"; }
-  int Frequency() const { return frequency_; }
+  // "null", or SDL's audio driver ("dummy" without a sound card).
+  virtual const std::string& Driver() const = 0;
+  bool IsDummy() const { return Driver() == "dummy"; }
+  virtual int Frequency() const = 0;
 
   // Starts the clip on a free mixer channel, resampled for `pitch` (1 = as is).
   // An empty voice when no channel is free or the clip cannot be decoded.
   // Calls with a voice whose channel has since been reused do nothing.
-  Voice Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float pitch);
-  void Stop(const Voice& voice);
-  void Pause(const Voice& voice);
-  void Resume(const Voice& voice);
-  bool IsPlaying(const Voice& voice) const;
+  virtual Voice Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float pitch) = 0;
+  virtual void Stop(const Voice& voice) = 0;
+  virtual void Pause(const Voice& voice) = 0;
+  virtual void Resume(const Voice& voice) = 0;
+  virtual bool IsPlaying(const Voice& voice) const = 0;
   // volume 0..1; pan -1 (left) .. 1 (right).
-  void SetVolumeAndPan(const Voice& voice, float volume, float pan);
+  virtual void SetVolumeAndPan(const Voice& voice, float volume, float pan) = 0;
   // Pauses every channel (window focus lost) or resumes those it paused.
-  void SetFocusPaused(bool paused);
-  bool IsFocusPaused() const { return focusPaused_; }
+  virtual void SetFocusPaused(bool paused) = 0;
+  virtual bool IsFocusPaused() const = 0;
   // Frees decoded copies of clips that are gone.
-  void CollectGarbage();
-  std::size_t DecodedCount() const { return chunks_.size(); }
+  virtual void CollectGarbage() = 0;
+  virtual std::size_t DecodedCount() const = 0;
 
- private:
+ protected:
   AudioDevice() = default;
-  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
-  bool Owns(const Voice& voice) const;
-
-  struct Decoded {
-    std::weak_ptr<const AudioClip> clip;
-    float pitch = 1.0f;
-    Mix_Chunk* chunk = nullptr;
-    std::vector<std::uint8_t> resampled;  // backing store of pitched copies
-  };
-  std::string driver_;
-  int frequency_ = 0;
-  int channels_ = 0;
-  std::uint16_t format_ = 0;
-  bool focusPaused_ = false;
-  std::vector<int> pausedByFocus_;
-  std::unordered_multimap<const AudioClip*, Decoded> chunks_;
-  std::vector<Mix_Chunk*> channelChunk_;  // what each channel plays
-  std::vector<std::uint64_t> channelGeneration_;
-  std::uint64_t nextGeneration_ = 1;
 };
+
+std::unique_ptr<AudioDevice> CreateNullAudioDevice();
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "platform/core/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -20,6 +21,8 @@ MainLoop::~MainLoop() { g_loop = previous_; }
 
 MainLoop* MainLoop::Current() { return g_loop; }
 
+double Presenter::PaceInterval() const { return Time::Instance().TargetFrameInterval(); }
+
 void MainLoop::RequestQuit(int exitCode) {
   quit_ = true;
   exitCode_ = exitCode;
@@ -36,6 +39,7 @@ int MainLoop::Run() {
   using Clock = std::chrono::steady_clock;
   const float virtualDelta = options_.virtualFps > 0 ? 1.0f / options_.virtualFps : 1.0f / 30.0f;
   auto last = Clock::now();
+  auto due = last;
   bool first = true;
   while (!quit_ && (options_.frames < 0 || framesRun_ < options_.frames)) {
     if (!presenter_) {
@@ -43,15 +47,23 @@ int MainLoop::Run() {
       continue;
     }
     if (!presenter_->PumpEvents()) break;
+    if (!presenter_->RealTime()) {
+      Frame(virtualDelta);
+      presenter_->Present();
+      continue;
+    }
     auto now = Clock::now();
     float delta = first ? virtualDelta : std::chrono::duration<float>(now - last).count();
     first = false;
     last = now;
     Frame(delta);
     presenter_->Present();
-    double interval = Time::Instance().TargetFrameInterval();
+    // Frames start on a steady grid; a frame that ran late starts the grid anew
+    // instead of being followed by a burst of catch-up frames.
+    double interval = presenter_->PaceInterval();
     if (interval > 0) {
-      auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+      auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+      due = std::max(due + step, Clock::now());
       std::this_thread::sleep_until(due);
     }
   }

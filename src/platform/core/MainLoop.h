@@ -2,17 +2,18 @@
 // The main loop: runs World::Step frame after frame until the frame limit, a quit
 // request, or the presenter (the desktop window) reports that it closed.
 //
-// Headless (no presenter): a virtual clock, every frame exactly 1/fps seconds,
-// run as fast as the machine goes. With a presenter: real frame times, paced to
-// Time::TargetFrameRate() (unlimited when -1); events are pumped before each
-// frame and the frame is presented after it. Main thread only.
+// Events are pumped before each frame and the frame is presented after it.
+// Without a presenter, or with one that is not real-time (headless): a virtual
+// clock, every frame exactly 1/fps seconds, run as fast as the machine goes.
+// With a real-time presenter: real frame times, paced to its PaceInterval (by
+// default Time::TargetFrameRate(), unlimited when -1). Main thread only.
 #include <cstdint>
 
 namespace eng {
 
 class World;
 
-// What the desktop backend provides to the loop.
+// What the host provides to the loop.
 class Presenter {
  public:
   virtual ~Presenter() = default;
@@ -20,6 +21,10 @@ class Presenter {
   virtual bool PumpEvents() = 0;
   // Shows the frame the world's render systems drew.
   virtual void Present() = 0;
+  // False: frames run on the virtual clock, unpaced (headless).
+  virtual bool RealTime() const { return true; }
+  // Seconds from one frame's start to the next; 0: unpaced.
+  virtual double PaceInterval() const;
 };
 
 struct LoopOptions {

@@ -31,7 +31,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/physics/ContactEvents.h"
-#include "platform/physics/Ray.h"
+#include "platform/core/Ray.h"
 
 class btRigidBody;
 

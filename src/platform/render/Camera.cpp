@@ -147,4 +147,19 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
       {(screen.x - r.x) / std::max(r.z, 1.0f), (screen.y - r.y) / std::max(r.w, 1.0f), screen.z});
 }
 
+bool Camera::GetProjection(CameraProjection& out) const {
+  if (!IsActiveAndEnabled()) return false;
+  const Node* n = GetNode();
+  out.position = n->GetPosition();
+  out.rotation = n->GetRotation();
+  out.orthographic = orthographic;
+  out.orthographicSize = orthographicSize;
+  out.fieldOfView = fieldOfView;
+  out.nearClip = nearClip;
+  out.farClip = farClip;
+  out.viewportRect = viewportRect;
+  out.depth = depth;
+  return true;
+}
+
 }  // namespace eng

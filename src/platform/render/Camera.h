@@ -13,14 +13,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/CameraProjection.h"
 #include "platform/core/Component.h"
-#include "platform/physics/Ray.h"
+#include "platform/core/Ray.h"
 
 namespace eng {
 
 enum class CameraClear { Color = 0, DepthOnly = 1, Nothing = 2 };
 
-class Camera : public Component {
+class Camera : public CameraSource {
  public:
   bool orthographic = false;
   float fieldOfView = 60.0f;       // vertical, degrees
@@ -34,6 +35,7 @@ class Camera : public Component {
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
   void VisitFields(FieldVisitor& v) override;
+  bool GetProjection(CameraProjection& out) const override;
 
   // The first active camera tagged "MainCamera", else null.
   static Camera* Main();

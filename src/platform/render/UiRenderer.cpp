@@ -55,24 +55,6 @@ void InstallUiSpriteInfoProvider() {
   });
 }
 
-void InstallUiCameraResolver() {
-  SetUiCameraResolver([](const Component& component, UiCameraView& out) {
-    const auto* cam = dynamic_cast<const Camera*>(&component);
-    if (!cam || !cam->IsActiveAndEnabled()) return false;
-    const Node* n = cam->GetNode();
-    out.position = n->GetPosition();
-    out.rotation = n->GetRotation();
-    out.orthographic = cam->orthographic;
-    out.orthographicSize = cam->orthographicSize;
-    out.fieldOfView = cam->fieldOfView;
-    out.nearClip = cam->nearClip;
-    out.farClip = cam->farClip;
-    out.viewportRect = cam->viewportRect;
-    out.depth = cam->depth;
-    return true;
-  });
-}
-
 UiRenderer::UiRenderer(Renderer& renderer) : renderer_(renderer) { renderer_.AddPass(this); }
 
 UiRenderer::~UiRenderer() {

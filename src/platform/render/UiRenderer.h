@@ -74,8 +74,6 @@ class UiRenderer final : public RenderPass {
   int graphicsDrawn_ = 0;
 };
 
-// Installs the camera resolver the UI toolkit uses to see cameras.
-void InstallUiCameraResolver();
 // Installs the sprite facts provider that also knows sprites by bare name.
 void InstallUiSpriteInfoProvider();
 

@@ -13,11 +13,6 @@
 namespace eng {
 namespace {
 
-UiCameraResolver& Resolver() {
-  static UiCameraResolver r;
-  return r;
-}
-
 std::vector<std::string>& Layers() {
   static std::vector<std::string> layers{"Default"};
   return layers;
@@ -50,56 +45,9 @@ void SetIfDifferent(Node* n, const glm::vec3& worldPos, const glm::quat& rot, fl
 
 }  // namespace
 
-// --- camera view -----------------------------------------------------------
-
-glm::vec4 UiCameraView::PixelRect(glm::vec2 screen) const {
-  return {viewportRect.x * screen.x, viewportRect.y * screen.y, viewportRect.z * screen.x, viewportRect.w * screen.y};
-}
-
-float UiCameraView::ViewHeightAt(float distance) const {
-  if (orthographic) return 2.0f * orthographicSize;
-  return 2.0f * distance * std::tan(glm::radians(fieldOfView) * 0.5f);
-}
-
-bool UiCameraView::WorldToScreen(const glm::vec3& world, glm::vec2 screen, glm::vec2& out) const {
-  glm::vec4 px = PixelRect(screen);
-  if (px.z <= 0.0f || px.w <= 0.0f) return false;
-  float aspect = px.z / px.w;
-  glm::vec3 local = glm::inverse(rotation) * (world - position);
-  glm::vec2 ndc;
-  if (orthographic) {
-    ndc = {local.x / (orthographicSize * aspect), local.y / orthographicSize};
-  } else {
-    if (local.z <= 1e-6f) return false;
-    float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-    ndc = {local.x / (local.z * t * aspect), local.y / (local.z * t)};
-  }
-  out = glm::vec2(px.x, px.y) + (ndc * 0.5f + 0.5f) * glm::vec2(px.z, px.w);
-  return true;
-}
-
-void UiCameraView::ScreenPointToRay(glm::vec2 pixel, glm::vec2 screen, glm::vec3& origin,
-                                    glm::vec3& direction) const {
-  glm::vec4 px = PixelRect(screen);
-  float aspect = px.w > 0.0f ? px.z / px.w : 1.0f;
-  glm::vec2 ndc = px.z > 0.0f && px.w > 0.0f
-                      ? (pixel - glm::vec2(px.x, px.y)) / glm::vec2(px.z, px.w) * 2.0f - 1.0f
-                      : glm::vec2(0.0f);
-  if (orthographic) {
-    origin = position + rotation * glm::vec3(ndc.x * orthographicSize * aspect, ndc.y * orthographicSize, 0.0f);
-    direction = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-  } else {
-    float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-    origin = position;
-    direction = glm::normalize(rotation * glm::vec3(ndc.x * t * aspect, ndc.y * t, 1.0f));
-  }
-}
-
-void SetUiCameraResolver(UiCameraResolver resolver) { Resolver() = std::move(resolver); }
-
-bool ResolveUiCamera(const Component* camera, UiCameraView& out) {
-  if (!camera || !Resolver()) return false;
-  return Resolver()(*camera, out);
+bool ResolveUiCamera(const Component* camera, CameraProjection& out) {
+  const auto* source = dynamic_cast<const CameraSource*>(camera);
+  return source && source->GetProjection(out);
 }
 
 // --- sorting layers --------------------------------------------------------
@@ -171,13 +119,13 @@ Canvas* Canvas::SortingCanvas() {
 RenderMode Canvas::EffectiveRenderMode() {
   Canvas* root = RootCanvas();
   if (root->renderMode == RenderMode::ScreenSpaceCamera) {
-    UiCameraView v;
+    CameraProjection v;
     if (!ResolveUiCamera(root->worldCamera.Get(), v)) return RenderMode::ScreenSpaceOverlay;
   }
   return root->renderMode;
 }
 
-bool Canvas::CameraView(UiCameraView& out) {
+bool Canvas::CameraView(CameraProjection& out) {
   Canvas* root = RootCanvas();
   if (root->renderMode == RenderMode::ScreenSpaceOverlay) return false;
   return ResolveUiCamera(root->worldCamera.Get(), out);
@@ -189,7 +137,7 @@ int Canvas::EffectiveSortingOrder() { return SortingCanvas()->sortingOrder; }
 glm::vec2 Canvas::PixelSize() {
   Canvas* root = RootCanvas();
   glm::vec2 screen(static_cast<float>(App().screenWidth), static_cast<float>(App().screenHeight));
-  UiCameraView v;
+  CameraProjection v;
   if (root->renderMode == RenderMode::ScreenSpaceCamera && ResolveUiCamera(root->worldCamera.Get(), v)) {
     glm::vec4 px = v.PixelRect(screen);
     return {px.z, px.w};
@@ -228,7 +176,7 @@ void Canvas::UpdateCanvas() {
       rt->dirty_ = true;
       rt->Relayout(false);
     }
-    UiCameraView v;
+    CameraProjection v;
     if (renderMode == RenderMode::ScreenSpaceCamera && ResolveUiCamera(worldCamera.Get(), v)) {
       float scale = size.y > 0.0f ? v.ViewHeightAt(planeDistance) / size.y : 1.0f;
       SetIfDifferent(n, v.position + v.rotation * glm::vec3(0.0f, 0.0f, planeDistance), v.rotation, scale);

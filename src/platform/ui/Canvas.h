@@ -18,9 +18,8 @@
 // depth, sorting layer, sorting order, enable order). A nested canvas without
 // override sorting is part of its parent's unit in hierarchy order.
 //
-// Cameras live in the render backend; the UI sees them through a resolver the
-// backend installs (SetUiCameraResolver), which turns a camera component into a
-// UiCameraView. Main thread only.
+// Cameras live in the renderer; the UI sees them as CameraSource components
+// (platform/core/CameraProjection.h). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +28,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/CameraProjection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Rect.h"
@@ -37,34 +37,8 @@ namespace eng {
 
 class RectTransform;
 
-// What the UI needs to know of a camera. Screen pixels have the origin at the
-// bottom left; the camera looks along +Z of its rotation with +Y up.
-struct UiCameraView {
-  glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool orthographic = false;
-  float orthographicSize = 5.0f;  // half the view height in world units
-  float fieldOfView = 60.0f;      // vertical, degrees
-  float nearClip = 0.3f;
-  float farClip = 1000.0f;
-  glm::vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
-  float depth = 0.0f;
-
-  // x, y, width, height in pixels of a screen of this size.
-  glm::vec4 PixelRect(glm::vec2 screen) const;
-  // Height of the view in world units at `distance` in front of the camera.
-  float ViewHeightAt(float distance) const;
-  // Screen pixel position of a world point (nullopt behind a perspective camera).
-  bool WorldToScreen(const glm::vec3& world, glm::vec2 screen, glm::vec2& out) const;
-  // Ray through a screen pixel; direction is unit length.
-  void ScreenPointToRay(glm::vec2 pixel, glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const;
-};
-
-// Returns true and fills `out` when `camera` is a camera (and active).
-using UiCameraResolver = std::function<bool(const Component& camera, UiCameraView& out)>;
-// Installs the backend's resolver (null: no cameras known).
-void SetUiCameraResolver(UiCameraResolver resolver);
-bool ResolveUiCamera(const Component* camera, UiCameraView& out);
+// Fills `out` when `camera` is an active camera (a CameraSource).
+bool ResolveUiCamera(const Component* camera, CameraProjection& out);
 
 // Sorting layers by name, lowest first. "Default" exists always.
 void SetSortingLayers(const std::vector<std::string>& names);
@@ -94,7 +68,7 @@ class Canvas final : public Component {
   // unit's sorting).
   RenderMode EffectiveRenderMode();
   // The camera of the root canvas when it resolves, else null (overlay).
-  bool CameraView(UiCameraView& out);
+  bool CameraView(CameraProjection& out);
   int SortingLayer();
   int EffectiveSortingOrder();
   // Scale factor of the root (CanvasScaler), 1 for world space.

@@ -37,7 +37,7 @@ struct UiCanvasUnit {
   Canvas* root = nullptr;    // its root canvas
   RenderMode mode = RenderMode::ScreenSpaceOverlay;
   bool hasCamera = false;
-  UiCameraView camera;
+  CameraProjection camera;
   const Component* cameraComponent = nullptr;
   int sortingLayer = 0;
   int sortingOrder = 0;

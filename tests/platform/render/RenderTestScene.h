@@ -85,7 +85,7 @@ struct GlTarget {
     o.hidden = true;
     o.resizable = false;
     o.gles = gles;
-    window = Window::Create(o);
+    window = CreateSdlWindow(o);
     if (!window) return false;
     device = CreateGlGraphicsDevice();
     App().screenWidth = width;

@@ -31,7 +31,7 @@ TEST(Shaders, BuildAsGl33CoreAndAsGles30) {
     o.hidden = true;
     o.gles = gles;
     o.width = o.height = 16;
-    t.window = Window::Create(o);
+    t.window = CreateSdlWindow(o);
     if (!t.window) GTEST_SKIP() << "no context";
     ShaderDialect dialect = gles ? ShaderDialect::Gles30 : ShaderDialect::Gl33Core;
     for (unsigned features = 0; features < kShaderVariants; ++features) {

@@ -22,7 +22,6 @@ int InkIn(const Bitmap& img, int x0, int y0, int x1, int y1) {
 class UiGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallUiCameraResolver();
     InstallUiSpriteInfoProvider();
     if (!target_.Open(128, 128)) GTEST_SKIP() << "no OpenGL 3.3 context";
     AddCamera(world_, {0, 0, -5})->backgroundColor = {0, 0, 0, 1};

@@ -30,7 +30,6 @@ class UiFixture : public ::testing::Test {
   }
   void TearDown() override {
     world.RemoveSystem(&events);
-    SetUiCameraResolver(nullptr);
     ResetAppFacts();
   }
 

@@ -217,10 +217,14 @@ TEST_F(RectLayoutTest, TemplatesGiveAnchoredPositionsAndCopiesKeepThem) {
   EXPECT_EQ(copy->Find("title")->GetComponent<Text>()->GetText(), "Hello");
 }
 
-// A camera stand-in: the backend's cameras reach the UI through the resolver.
-class FakeCamera : public Component {
+// A camera stand-in: the renderer's cameras reach the UI as camera sources.
+class FakeCamera : public CameraSource {
  public:
-  UiCameraView view;
+  bool GetProjection(CameraProjection& out) const override {
+    out = view;
+    return true;
+  }
+  CameraProjection view;
 };
 
 TEST_F(RectLayoutTest, CameraCanvasFillsTheViewAtThePlaneDistance) {
@@ -229,11 +233,6 @@ TEST_F(RectLayoutTest, CameraCanvasFillsTheViewAtThePlaneDistance) {
   cam->view.orthographic = true;
   cam->view.orthographicSize = 6.4f;
   cam->view.position = {0, 0, -5};
-  SetUiCameraResolver([](const Component& c, UiCameraView& out) {
-    auto* f = dynamic_cast<const FakeCamera*>(&c);
-    if (f) out = f->view;
-    return f != nullptr;
-  });
   SetScreen(1080, 1920);
   Node* canvasNode = MakeCanvas();
   auto* canvas = canvasNode->GetComponent<Canvas>();

@@ -1,4 +1,4 @@
-#include "platform/physics/Ray.h"
+#include "platform/core/Ray.h"
 
 #include <cmath>
 
