@@ -7,6 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <cstdarg>
+#include <cstdio>
+
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -78,6 +83,35 @@ class NullAudioDevice final : public AudioDevice {
 };
 
 
+// libasound prints its own errors to stderr while SDL probes for a card (eight
+// lines on a machine without one). They go to the log instead, shown with
+// --verbose; the line that tells the user what happened is ours.
+void AlsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  LogInfo(std::string("audio: ALSA ") + (function ? function : "") + ": " + text + (err ? " (" + std::to_string(err) + ")" : "") +
+          " [" + (file ? file : "") + ":" + std::to_string(line) + "]");
+}
+
+void QuietSoundLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // SDL routes its own messages to the log too.
+  SDL_LogSetOutputFunction(
+      [](void*, int, SDL_LogPriority, const char* message) { LogInfo(std::string("audio: SDL: ") + message); }, nullptr);
+  // The same library instance SDL loads when it probes ALSA; kept loaded so that
+  // the handler stays in place.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaToLog);
+}
+
 bool OpenMixer(const AudioDeviceOptions& o, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
@@ -98,10 +132,14 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
     LogError("audio: the device is already open");
     return nullptr;
   }
+  QuietSoundLibraries();
   std::string error;
   if (!OpenMixer(options, error)) {
     const char* forced = std::getenv("SDL_AUDIODRIVER");
-    LogWarning("audio: no sound device (" + error + "); playing into SDL's dummy driver");
+    std::string warning = "audio: no sound device (" + error + "); the game runs without sound";
+    LogWarning(warning);
+    // Shown by default: plain warnings reach the terminal only with --verbose.
+    if (!LogVerbose()) std::fprintf(stderr, "longshot: %s\n", warning.c_str());
     if (forced && *forced) {
       LogError("audio: the driver '" + std::string(forced) + "' named by SDL_AUDIODRIVER does not open: " + error);
       return nullptr;

@@ -83,6 +83,7 @@ void UnsubscribeLog(int id) {
 }
 
 void SetLogVerbose(bool verbose) { g_verbose = verbose; }
+bool LogVerbose() { return g_verbose; }
 
 void SetLogStackCapture(bool capture) { g_captureStacks = capture; }
 

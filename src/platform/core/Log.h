@@ -33,6 +33,7 @@ void SetLogStackCapture(bool capture);
 
 // Plain log and warning lines go to stdout only when verbose (default off, so tests stay quiet).
 void SetLogVerbose(bool verbose);
+bool LogVerbose();
 
 // Collects messages for tests while alive.
 class LogCapture {
