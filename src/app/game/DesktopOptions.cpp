@@ -85,6 +85,7 @@ int RunHost(eng::World& world, const Options& options, const std::string& scene)
     std::fprintf(stderr, "longshot: cannot open the scene '%s'\n", scene.c_str());
     return 1;
   }
+  // Whatever drives the run from outside attaches here (Host::AddFrameHook).
   return host->Run();
 }
 

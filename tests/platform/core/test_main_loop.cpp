@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Input.h"
@@ -54,6 +56,49 @@ TEST(MainLoop, QuitRequestEndsTheLoopAfterTheFrame) {
   MainLoop loop(world, {-1, 60.0f});
   EXPECT_EQ(loop.Run(), 7);
   EXPECT_EQ(q->frames, 3);
+}
+
+// A presenter that counts its calls, paced or on the virtual clock.
+class CountingPresenter : public Presenter {
+ public:
+  CountingPresenter(bool realTime, double interval) : realTime_(realTime), interval_(interval) {}
+  bool PumpEvents() override { return ++pumps < 1000; }
+  void Present() override { ++presents; }
+  bool RealTime() const override { return realTime_; }
+  double PaceInterval() const override { return interval_; }
+  int pumps = 0, presents = 0;
+
+ private:
+  bool realTime_;
+  double interval_;
+};
+
+// A real-time presenter's frames are spread over its pace interval (a loop with
+// no limit would run them at once); a presenter that is not real-time gets the
+// virtual clock and no waits, as a headless run.
+TEST(MainLoop, FramesArePacedOnlyForARealTimePresenter) {
+  struct Case {
+    bool realTime;
+    double interval;
+    double minSeconds, maxSeconds;  // wall time of 10 frames
+  };
+  for (Case c : {Case{true, 0.02, 0.17, 10.0}, Case{false, 0.02, 0.0, 0.1}}) {
+    World world;
+    MainLoop loop(world, {10, 30.0f});
+    CountingPresenter p(c.realTime, c.interval);
+    loop.SetPresenter(&p);
+    double before = Time::Instance().TimeSinceStart();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.Run(), 0);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(p.pumps, 10);
+    EXPECT_EQ(p.presents, 10);
+    EXPECT_GE(wall, c.minSeconds) << "real time " << c.realTime;
+    EXPECT_LE(wall, c.maxSeconds) << "real time " << c.realTime;
+    if (!c.realTime) {
+      EXPECT_NEAR(Time::Instance().TimeSinceStart() - before, 10.0 / 30, 1e-6);
+    }
+  }
 }
 
 }  // namespace
