@@ -131,7 +131,7 @@ std::unique_ptr<Host> Host::Create(World& world, const HostOptions& options) {
 }
 
 Host::~Host() {
-  if (options_.benchFrames > 0 && !benchPrinted_) PrintBenchFigures();
+  if (options_.benchFrames > 0 && !benchPrinted_ && renderer_) PrintBenchFigures();
   if (events_) world_.RemoveSystem(events_.get());
   events_.reset();
   ui_.reset();

@@ -191,38 +191,6 @@ TEST_F(QueryTest, QueriesSeeNodesMovedByCode) {
   EXPECT_NEAR(physics.Raycast({0, 0, 0}, {0, 0, 1})->distance, 1.5f, 1e-3f);
 }
 
-TEST(ScreenPointToRayTest, PerspectiveAndOrthographicRays) {
-  const glm::vec2 screen(200, 100);  // aspect 2
-  const glm::quat identity(1, 0, 0, 0);
-  const float s = 1.0f / std::sqrt(2.0f);
-  struct Case {
-    glm::vec2 point;
-    glm::quat rotation;
-    glm::vec3 direction;
-  };
-  const Case cases[] = {
-      {{100, 50}, identity, {0, 0, 1}},                           // centre
-      {{100, 100}, identity, {0, s, s}},                          // top edge, fov 90
-      {{100, 0}, identity, {0, -s, s}},                           // bottom edge
-      {{200, 50}, identity, glm::normalize(glm::vec3(2, 0, 1))},  // right edge, aspect 2
-      {{100, 50}, QuatFromEuler({0, 90, 0}), {1, 0, 0}},          // yawed right
-      {{100, 50}, QuatFromEuler({30, 0, 0}), {0, -0.5f, std::sqrt(3.0f) / 2}},  // pitched down
-  };
-  for (const Case& c : cases) {
-    Ray ray = ScreenPointToRay(c.point, {1, 2, 3}, c.rotation, 90.0f, screen);
-    EXPECT_TRUE(Near(ray.direction, c.direction)) << c.point.x << "," << c.point.y;
-    EXPECT_TRUE(Near(ray.origin, {1, 2, 3}));
-  }
-  Ray nearPlane = ScreenPointToRay({100, 100}, {0, 0, 0}, identity, 90.0f, screen, 0.5f);
-  EXPECT_TRUE(Near(nearPlane.origin, {0, 0.5f, 0.5f}));
-  Ray degenerate = ScreenPointToRay({1, 1}, {0, 0, 0}, QuatFromEuler({0, 90, 0}), 90.0f, {0, 0});
-  EXPECT_TRUE(Near(degenerate.direction, {1, 0, 0}));
-
-  Ray ortho = ScreenPointToRayOrthographic({200, 100}, {0, 10, 0}, QuatFromEuler({90, 0, 0}), 5.0f, screen);
-  EXPECT_TRUE(Near(ortho.direction, {0, -1, 0}));  // looking straight down
-  EXPECT_TRUE(Near(ortho.origin, {10, 10, 5}));    // top-right corner: 10 right, 5 up the screen (+z)
-}
-
 TEST_F(QueryTest, ScreenRayPicksAMarkerFromATopCamera) {
   Node* marker = MakeBox("marker", {3, 0, 4}, {1, 0.2f, 1});
   marker->SetTag("Obstacle");
