@@ -14,6 +14,7 @@ import asset_outputs
 import json
 import math
 import os
+import random
 import struct
 import sys
 import zlib
@@ -757,10 +758,16 @@ def kit_shell():
 def kit_bullets_stage():
     """The sniper stage mark: three rounds side by side."""
     c = icon_canvas()
-    for i, x in enumerate((30, 48, 66)):
-        body = u_union(sd_ellipse(x, 34, 8, 18), sd_rect(x - 8, 34, x + 8, 82, 2))
-        token(c, body, kc("gold_light"), kc("gold_dark"), outline=kc("wood_dark"), ow=2.5, gloss=0.25)
-        c.fill(sd_rect(x - 8, 66, x + 8, 70), shade(kc("gold_dark"), -0.25))
+    for i, x in enumerate((28, 48, 68)):
+        y = 14 if i == 1 else 20
+        round_ = u_union(sd_ellipse(x, y + 16, 8, 16), sd_rect(x - 8, y + 16, x + 8, 84, 2))
+        c.fill(u_move(u_grow(round_, 2.5), 0, 4), (0.05, 0.03, 0.12, 0.35), soft=4)
+        c.fill(u_grow(round_, 2.5), kc("wood_dark"))
+        c.fill(u_inter(round_, sd_rect(0, 0, 96, y + 26)), ("v", y, shade(kc("orange"), 0.3), y + 26,
+                                                            kc("orange_dark")))
+        c.fill(u_inter(round_, sd_rect(0, y + 26, 96, 96)), ("v", y + 26, kc("gold_light"), 84, kc("gold_dark")))
+        c.fill(sd_rect(x - 8, 74, x + 8, 77), shade(kc("gold_dark"), -0.3))
+        c.fill(sd_rect(x - 5, y + 12, x - 2, 80, 1.5), (1, 1, 1, 0.35))
     return c
 
 
@@ -776,6 +783,34 @@ def kit_bullseye_arrow():
     c.fill(sd_capsule(44, 52, 80, 16, 3), kc("wood_dark"))
     c.fill(sd_poly([(80, 16), (70, 14), (76, 6), (88, 8), (90, 20), (82, 26)], 1), kc("blue"))
     c.fill(u_inter(sd_circle(44, 52, 34), sd_ellipse(34, 34, 20, 10)), (1, 1, 1, 0.3), soft=2)
+    return c
+
+
+def kit_badge_new():
+    """The "ready" badge on a gift or a button: a red dot with a white mark."""
+    c = Canvas(48, 48)
+    dot = sd_circle(24, 23, 18)
+    token(c, dot, shade(kc("red"), 0.2), kc("red"), outline=kc("white"), ow=3, drop=2)
+    c.fill(u_union(sd_rect(21.5, 11, 26.5, 27, 2.5), sd_circle(24, 33, 3)), kc("white"))
+    return c
+
+
+def kit_select_frame():
+    """A glowing frame over the selected card or cell (sliced)."""
+    w = h = 96
+    c = Canvas(w, h)
+    ring = u_shell(sd_rbox(48, 48, 38, 38, 18), 4)
+    c.fill(u_grow(ring, 2), kc("gold", 0.7), soft=5)
+    c.fill(ring, ("v", 8, kc("gold_light"), 88, kc("gold")))
+    return c
+
+
+def kit_pointer():
+    """The roulette and slot pointer, pointing down."""
+    c = Canvas(72, 80)
+    tip = sd_poly([(12, 14), (60, 14), (36, 62)], 6)
+    token(c, tip, shade(kc("red"), 0.25), kc("red"), outline=kc("red_dark"), ow=3)
+    c.fill(sd_circle(36, 26, 6), kc("white"))
     return c
 
 
@@ -994,7 +1029,17 @@ def kit_page_bg(theme):
         2: ("#7C9CF0", "#E8F0FF", "#F4F8FF", "#C9D8F2", "#A9C0E6"),
     }[theme]
     st, sl, ha, hb, pa = (hex_colour(x) for x in (sky_top, sky_low, hill_a, hill_b, path))
+    leaf_light, leaf_dark = (hex_colour(x) for x in {0: ("#8ED45F", "#5FAF43"), 1: ("#A8B85A", "#6F8A3A"),
+                                                      2: ("#5E9A6E", "#2F5E45")}[theme])
     rng_clouds = [(60, 70, 34), (250, 120, 28), (160, 40, 22), (300, 60, 18)]
+    rng = random.Random(17 + theme)
+    trees = []
+    while len(trees) < 14:
+        ty = rng.uniform(280, 620)
+        tx = rng.uniform(10, 350)
+        if abs(tx - (180 + 110 * math.sin(ty * 0.012 + 0.6))) > 50:
+            trees.append((tx, ty, 8 + 10 * (ty - 280) / 340.0))
+    trees.sort(key=lambda t: t[1])
 
     def lerp(a, b, t):
         return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
@@ -1007,20 +1052,39 @@ def kit_page_bg(theme):
             a = clamp01(0.5 - d) * 0.85
             col = lerp(col, (1, 1, 1), a)
         # Three bands of hills, back to front, each a little darker.
+        land = False
         for i, (base, amp, freq, phase) in enumerate(((230, 26, 0.018, 0.0), (330, 34, 0.013, 2.0),
                                                        (440, 30, 0.021, 4.0))):
             top = base + amp * math.sin(x * freq + phase) + amp * 0.4 * math.sin(x * freq * 2.7 + phase)
             if y > top - 0.5:
+                land = True
                 a = clamp01(y - top + 0.5)
                 tone = lerp(ha, hb, i / 2.0)
                 tone = lerp(tone, tuple(v * 0.85 for v in tone), clamp01((y - top) / 260.0))
                 col = lerp(col, tone, a)
-        # The path winds down the page between the cells.
-        if y > 200:
-            centre = 180 + 110 * math.sin(y * 0.012 + 0.6)
-            half = 10 + 22 * (y - 200) / 440.0
-            d = abs(x - centre) - half
-            col = lerp(col, pa, clamp01(0.5 - d) * 0.9 * clamp01((y - 200) / 60.0))
+        if not land:
+            return col[0], col[1], col[2], 1.0
+        # The path winds down the page between the cells, from the far hills.
+        centre = 180 + 110 * math.sin(y * 0.012 + 0.6)
+        half = 4 + 26 * clamp01((y - 240) / 400.0)
+        d = abs(x - centre) - half
+        on_path = d < 0.5
+        edge = tuple(v * 0.88 for v in pa)
+        col = lerp(col, edge, clamp01(1.5 - d) * clamp01((y - 235) / 30.0))
+        col = lerp(col, pa, clamp01(0.5 - d + 1.5) * clamp01((y - 235) / 30.0) * (1.0 if d < -1.0 else 0.0))
+        # Round trees and bushes beside the path; each has a shadow to its lower right.
+        if not on_path:
+            for tx, ty, tr in trees:
+                if abs(x - tx) > tr + 6 or abs(y - ty) > tr + 6:
+                    continue
+                sd = math.hypot(x - tx - 3, (y - ty - 4) * 1.3) - tr
+                col = lerp(col, tuple(v * 0.7 for v in col), clamp01(0.5 - sd) * 0.5)
+                td = math.hypot(x - tx, y - ty) - tr
+                if td < 0.5:
+                    lit = clamp01(0.5 - ((x - tx + tr * 0.35) ** 2 + (y - ty + tr * 0.35) ** 2) ** 0.5 / (tr * 1.6))
+                    leaf = lerp(tuple(v * 0.72 for v in leaf_dark), tuple(min(1.0, v * 1.15) for v in leaf_light),
+                                lit + 0.35)
+                    col = lerp(col, leaf, clamp01(0.5 - td))
         return col[0], col[1], col[2], 1.0
 
     return paint_rows(w, h, shader)
@@ -1189,6 +1253,9 @@ KIT_SPRITES = {
     "UI/Icons/UI_Icon_Bullseye-arrow": (kit_bullseye_arrow, None),
     "UI/Icons/UI_Indicator_Spinner": (kit_spinner, None),
     "UI/Icons/UI_Fx_Shine": (kit_shine, None),
+    "UI/Icons/UI_Badge_New": (kit_badge_new, None),
+    "UI/Icons/UI_Pointer": (kit_pointer, None),
+    "UI/Kit/UI_Select_Frame": (kit_select_frame, [40, 40, 40, 40]),
     "UI/Stage/UI_Stage_Cell": (kit_stage_cell, None),
     "UI/Stage/UI_Stage_Current": (kit_stage_current_ring, None),
     "UI/Stage/UI_Stage_Pick": (kit_stage_pick, None),
