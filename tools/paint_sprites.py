@@ -647,7 +647,8 @@ def kit_dot(on):
         if on:
             token(c, d, kc("white"), shade(kc("sky"), 0.3), outline=kc("navy"), ow=2, drop=2, gloss=0)
         else:
-            c.fill(d, (0.1, 0.12, 0.25, 0.45))
+            c.fill(u_grow(d, 1.5), (0.1, 0.12, 0.25, 0.35))
+            c.fill(d, (1, 1, 1, 0.5))
         return c
     return make
 
