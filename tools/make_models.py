@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Builds the model files (.mesh, the engine's own text format) under assets/Models.
 
-Standard library only. Models are made by turning a profile around the Y axis
-(a lathe); each face is wound so that cross(b - a, c - a) points out of the
-surface, as the engine expects.
+Standard library only. Models are made from boxes, lathes (a profile turned
+around an axis), ellipsoids and extruded outlines; each face is wound so that
+cross(b - a, c - a) points out of the surface, as the engine expects.
 
     python3 tools/make_models.py [--out assets/Models] [--check]
 """
@@ -394,8 +394,6 @@ def bottle_chunk(seed):
             for j in range(4):
                 a = a0 + span * j / 3
                 h = h0 + (h1 - h0) * i / 3 + rng.uniform(-0.01, 0.01)
-                for r, side in ((0.08, 1), (0.072, -1)):
-                    pass
                 row.append((a, h))
             grid.append(row)
         for r, side in ((0.08, 1.0), (0.072, -1.0)):

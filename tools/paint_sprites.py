@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Paints the engine's and the demo's sprites as PNG files under assets/Sprites.
+"""Paints the game's, the engine's and the demo's sprites as PNG files under assets/Sprites.
 
 Standard library only: pixels are computed in Python and written with zlib.
-Each sprite is a recipe (a function of the pixel position) in SPRITES; sliced
-sprites also get a "<name>.sprite.json" with their nine-slice border.
+Each sprite is a recipe in SPRITES (a function of the pixel position) or in
+KIT_SPRITES (the game's UI kit, layered shapes on a Canvas); sliced sprites
+also get a "<name>.sprite.json" with their nine-slice border.
 Run again after changing a recipe; the outputs are committed.
 
     python3 tools/paint_sprites.py [--out assets/Sprites] [--check]
@@ -1287,8 +1288,11 @@ def kit_outputs():
     """(path, bytes) of the kit, painted four at a time."""
     import multiprocessing
     names = sorted(KIT_SPRITES)
-    with multiprocessing.get_context("fork").Pool(4) as pool:
-        images = pool.map(kit_render, names, chunksize=1)
+    try:
+        with multiprocessing.get_context("fork").Pool(4) as pool:
+            images = pool.map(kit_render, names, chunksize=1)
+    except (OSError, ValueError):  # no process pool here: one at a time gives the same bytes
+        images = [kit_render(name) for name in names]
     for name, data in zip(names, images):
         yield name + ".png", data
         border = KIT_SPRITES[name][1]

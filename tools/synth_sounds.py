@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the engine's and the demo's sounds as WAV files under assets/Sounds.
+"""Synthesises the game's, the engine's and the demo's sounds as WAV files under assets/Sounds.
 
 Standard library only (math, random, wave). Each sound is a recipe in SOUNDS:
 a duration and a function of time giving a sample in -1..1. Output: 16-bit
@@ -362,7 +362,7 @@ def snd_hit_wood():
     b.noise(0.0, 0.3, 0.9, 111, cutoff=0.3, decay=0.05)
     b.tone(0.0, 0.2, 150, 0.7, ((1, 1.0), (2.1, 0.5), (3.3, 0.2)), attack=0.001, decay=0.06)
     b.noise(0.08, 0.2, 0.4, 112, cutoff=0.2, decay=0.04)
-    return b.samples(0.65)
+    return b.samples(0.65, drive=2.0)
 
 
 def snd_casing():
@@ -440,8 +440,11 @@ def game_sound_bytes(name):
 def game_sound_outputs():
     import multiprocessing
     names = sorted(GAME_SOUNDS)
-    with multiprocessing.get_context("fork").Pool(4) as pool:
-        data = pool.map(game_sound_bytes, names, chunksize=1)
+    try:
+        with multiprocessing.get_context("fork").Pool(4) as pool:
+            data = pool.map(game_sound_bytes, names, chunksize=1)
+    except (OSError, ValueError):  # no process pool here: one at a time gives the same bytes
+        data = [game_sound_bytes(name) for name in names]
     return [(name + ".wav", d) for name, d in zip(names, data)]
 
 
