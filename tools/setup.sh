@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   libbullet-dev
-  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-thai-tlwg libthai-dev
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-thai-tlwg fonts-nanum libthai-dev
   libstb-dev nlohmann-json3-dev libmsgpack-cxx-dev libssl-dev libpcre2-dev
   xvfb xauth xdotool python3
 )

@@ -24,6 +24,8 @@ const std::vector<std::string> kLomaFiles = {"/usr/share/fonts/truetype/tlwg/Lom
                                              "/usr/share/fonts/opentype/tlwg/Loma.otf"};
 const std::vector<std::string> kLomaBoldFiles = {"/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf",
                                                  "/usr/share/fonts/opentype/tlwg/Loma-Bold.otf"};
+const std::vector<std::string> kNanumFiles = {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf"};
+const std::vector<std::string> kNanumBoldFiles = {"/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"};
 
 std::string FirstExisting(const std::vector<std::string>& files) {
   for (auto& f : files)
@@ -92,6 +94,8 @@ struct FontLibrary::Impl {
     std::string dejavuBold = FirstExisting(kDejaVuBoldFiles);
     std::string loma = FirstExisting(kLomaFiles);
     std::string lomaBold = FirstExisting(kLomaBoldFiles);
+    std::string nanum = FirstExisting(kNanumFiles);
+    std::string nanumBold = FirstExisting(kNanumBoldFiles);
     names = {
         {"Default", dejavu},
         {"DejaVuSans", dejavu},
@@ -100,6 +104,9 @@ struct FontLibrary::Impl {
         {"Loma", loma},
         {"Loma-Bold", lomaBold},
         {"Thai", loma},
+        {"NanumGothic", nanum},
+        {"NanumGothic-Bold", nanumBold},
+        {"Korean", nanum},
         {"Fonts/Global/G_Font", dejavu},
         {"Fonts/Global/G_ThaiFont", loma},
     };
@@ -208,7 +215,7 @@ const std::vector<FontId>& FontLibrary::Fallbacks() {
   auto& m = *impl_;
   if (!m.fallbacksBuilt) {
     m.fallbacksBuilt = true;
-    for (const char* name : {"Default", "Loma"}) {
+    for (const char* name : {"Default", "Loma", "NanumGothic"}) {
       FontId id = m.LoadFile(m.names[name]);
       if (id != kNoFont && std::find(m.fallbacks.begin(), m.fallbacks.end(), id) == m.fallbacks.end())
         m.fallbacks.push_back(id);

@@ -10,7 +10,9 @@
 // Fonts are asked for by resource name or path. A small table maps the names the
 // content uses to font files from the system's font packages; a path under the
 // assets folder or an absolute path to a font file is used as it is. An unknown
-// name logs an error once and yields the default font.
+// name logs an error once and yields the default font. Characters the asked-for
+// font lacks come from the fallbacks, in order: the default (Latin), Loma (Thai),
+// Nanum Gothic (Korean).
 //
 // FontIds are stable for the life of the library (the process, unless Reset).
 // Main thread only.

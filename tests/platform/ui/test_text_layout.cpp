@@ -220,6 +220,18 @@ TEST_F(TextLayoutTest, ThaiShapesWithTheThaiFontAndFallsBackFromLatin) {
     for (auto& g : run.glyphs) EXPECT_NE(g.glyphId, 0u);
 }
 
+TEST_F(TextLayoutTest, HangulInALatinLabelComesFromTheKoreanFallback) {
+  const char* agree = "OK \xEB\x8F\x99\xEC\x9D\x98 \xED\x95\xA9\xEB\x8B\x88\xEB\x8B\xA4";  // OK 동의 합니다
+  TextLayoutResult r = LayoutText(*Prep(agree, latin), 20, Rect{0, 0, 400, 100}, {});
+  ASSERT_GE(r.runs.size(), 2u);
+  EXPECT_EQ(r.runs[0].font, latin);
+  FontId korean = r.runs.back().font;
+  EXPECT_NE(lib.FilePath(korean).find("Nanum"), std::string::npos);
+  EXPECT_TRUE(lib.HasGlyph(korean, U'\uB3D9'));
+  for (auto& run : r.runs)
+    for (auto& g : run.glyphs) EXPECT_NE(g.glyphId, 0u);  // no tofu
+}
+
 TEST_F(TextLayoutTest, CachesServeRepeatedStrings) {
   lib.ClearShapeCache();
   ClearPreparedTextCache();
