@@ -7,6 +7,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 #ifndef LONGSHOT_ASSETS_DIR
 #define LONGSHOT_ASSETS_DIR "assets"
@@ -15,10 +16,7 @@
 namespace eng {
 namespace {
 
-AppFacts& Facts() {
-  static AppFacts facts;
-  return facts;
-}
+AppFacts& Facts() { return ServiceInstance<AppFacts>("AppFacts", [] { return new AppFacts(); }); }
 
 std::string ExecutableDir() {
   char buf[PATH_MAX];

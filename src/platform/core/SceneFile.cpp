@@ -7,6 +7,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 
 namespace eng {
@@ -423,9 +424,9 @@ void Activate(BuildContext& ctx) {
   }
 }
 
-std::map<std::string, std::shared_ptr<const json>>& TemplateCache() {
-  static std::map<std::string, std::shared_ptr<const json>> cache;
-  return cache;
+using TemplateMap = std::map<std::string, std::shared_ptr<const json>>;
+TemplateMap& TemplateCache() {
+  return ServiceInstance<TemplateMap>("SceneTemplateCache", [] { return new TemplateMap(); });
 }
 
 std::optional<json> ParseFile(const std::string& file, const std::string& what) {

@@ -12,6 +12,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 
@@ -400,9 +401,9 @@ std::string WriteModelFile(const MeshData& mesh) {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<const MeshData>, std::less<>>& MeshCache() {
-  static std::map<std::string, std::shared_ptr<const MeshData>, std::less<>> cache;
-  return cache;
+using MeshMap = std::map<std::string, std::shared_ptr<const MeshData>, std::less<>>;
+MeshMap& MeshCache() {
+  return ServiceInstance<MeshMap>("MeshCache", [] { return new MeshMap(); });
 }
 
 // Curved primitives get a coarse twin for when they are small on screen: on a

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 namespace {
@@ -17,9 +18,9 @@ SpriteInfoProvider& Provider() {
   return p;
 }
 
-std::unordered_map<std::string, SpriteInfo>& Cache() {
-  static std::unordered_map<std::string, SpriteInfo> c;
-  return c;
+using SpriteInfoMap = std::unordered_map<std::string, SpriteInfo>;
+SpriteInfoMap& Cache() {
+  return ServiceInstance<SpriteInfoMap>("SpriteInfoCache", [] { return new SpriteInfoMap(); });
 }
 
 std::uint32_t BigEndian32(const unsigned char* p) {

@@ -6,6 +6,7 @@
 #include "framework/FrameworkTestSupport.h"
 #include "framework/shell/KCDefine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 
 namespace {
 
@@ -51,11 +52,12 @@ TEST_F(AppInfoStorageFactsTest, TestDevices) {
 
   // Without a set-up advertising id the device is no test device.
   eng::AdvertisingId::Get().SetAnswer("abc-123", true);
-  eng::AdvertisingId::Get().SetMode(eng::AdvertisingId::Mode::Sync);
+  eng::AdvertisingId::Get().SetMode(eng::AdvertisingId::Mode::Immediate);
   EXPECT_FALSE(oStorage.IsTestDevice());
   fw_test::CallbackQueue oQueue;
   oStorage.SetupAdsID(oQueue.Poster());
   EXPECT_FALSE(oStorage.IsTestDevice());
+  eng::MainThreadQueue::Instance().Drain();
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_TRUE(oStorage.IsTestDevice());
 }
@@ -93,7 +95,8 @@ TEST_F(AppInfoStorageFactsTest, AdsIdArrivesFromAnotherThreadThroughThePoster) {
   oStorage.SetupAdsID(oQueue.Poster());
   EXPECT_FALSE(oStorage.IsSetupAdsID());
   oService.WaitIdle();
-  EXPECT_FALSE(oStorage.IsSetupAdsID());  // nothing changes until the main thread runs the queue
+  eng::MainThreadQueue::Instance().Drain();
+  EXPECT_FALSE(oStorage.IsSetupAdsID());  // nothing changes until the poster's callback runs
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_EQ(oQueue.Keys(), std::vector<std::string>{CCommonAppInfoStorage::KEY_SETUP_ADS_ID_CALLBACK});
   EXPECT_TRUE(oStorage.IsSetupAdsID());
@@ -108,6 +111,7 @@ TEST_F(AppInfoStorageFactsTest, AFailedOrSilentAdsIdChangesNothing) {
   oService.SetMode(eng::AdvertisingId::Mode::Fail);
   oStorage.SetupAdsID(oQueue.Poster());
   oService.WaitIdle();
+  eng::MainThreadQueue::Instance().Drain();
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_FALSE(oStorage.IsSetupAdsID());
   EXPECT_TRUE(oStorage.AdsID().empty());
@@ -115,13 +119,15 @@ TEST_F(AppInfoStorageFactsTest, AFailedOrSilentAdsIdChangesNothing) {
   oService.SetMode(eng::AdvertisingId::Mode::Silent);
   oStorage.SetupAdsID(oQueue.Poster());
   oService.WaitIdle();
+  eng::MainThreadQueue::Instance().Drain();
   EXPECT_EQ(oQueue.Drain(), 0);
   EXPECT_FALSE(oStorage.IsSetupAdsID());
 
   // A reply that arrives after the storage was destroyed is dropped.
-  oService.SetMode(eng::AdvertisingId::Mode::Async);
+  oService.SetMode(eng::AdvertisingId::Mode::Delayed);
   oStorage.SetupAdsID(oQueue.Poster());
   oService.WaitIdle();
+  eng::MainThreadQueue::Instance().Drain();
   CCommonAppInfoStorage::DestroyInst();
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_FALSE(CCommonAppInfoStorage::IsCreated());
