@@ -32,6 +32,17 @@ void ShutdownServices();  // end of process
 // Names of the live registered instances, oldest first (diagnostics and tests).
 std::vector<std::string> RegisteredServiceNames();
 
+// Tests: resets the services when made and again when destroyed. As the first
+// base or member of a fixture it runs before the other members are made and
+// after they are gone, so no member outlives the instances it used.
+class FreshServices {
+ public:
+  FreshServices() { ResetServices(); }
+  ~FreshServices() { ResetServices(); }
+  FreshServices(const FreshServices&) = delete;
+  FreshServices& operator=(const FreshServices&) = delete;
+};
+
 namespace detail {
 // A class with a private destructor befriends ServiceSlot<T>.
 template <typename T>

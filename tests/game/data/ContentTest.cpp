@@ -16,7 +16,7 @@ namespace {
 class ShippedContent : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    eng::ResetAppFacts();
+    eng::ResetServices();
     eng::App().assetsPath = data_test::SourceDir() + "/assets";
     eng::LogCapture log;
     DataManager::Reset();
@@ -26,7 +26,7 @@ class ShippedContent : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     DataManager::Reset();
-    eng::ResetAppFacts();
+    eng::ResetServices();
   }
 
   // Guns by (gun kind, num).

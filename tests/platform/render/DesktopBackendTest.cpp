@@ -6,16 +6,16 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Input.h"
+#include "platform/core/Services.h"
 #include "platform/render/DesktopBackend.h"
 #include "platform/render/Window.h"
 
 namespace eng {
 namespace {
 
-class BackendEvents : public ::testing::Test {
+class BackendEvents : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
-    Input::Instance().Reset();
     DesktopOptions o;
     o.width = 100;
     o.height = 200;
@@ -29,8 +29,6 @@ class BackendEvents : public ::testing::Test {
   }
   void TearDown() override {
     backend_.reset();
-    Input::Instance().Reset();
-    ResetAppFacts();
   }
   Uint32 WindowId() { return SDL_GetWindowID(backend_->GetWindow()->Sdl()); }
   void Push(SDL_Event e) { SDL_PushEvent(&e); }

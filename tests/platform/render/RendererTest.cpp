@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/render/TextureLibrary.h"
 
@@ -15,7 +16,7 @@ namespace {
 using test::AddCamera;
 using test::AddMesh;
 
-class NullRenderer : public ::testing::Test {
+class NullRenderer : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
     App().screenWidth = 720;
@@ -23,10 +24,7 @@ class NullRenderer : public ::testing::Test {
     device_ = CreateNullGraphicsDevice();
     renderer_ = std::make_unique<Renderer>(*device_);
   }
-  void TearDown() override {
-    renderer_.reset();
-    ResetAppFacts();
-  }
+  void TearDown() override { renderer_.reset(); }
   const RenderStats& Frame() {
     renderer_->Render();
     return renderer_->LastFrame();
