@@ -425,8 +425,11 @@ void Activate(BuildContext& ctx) {
 }
 
 using TemplateMap = std::map<std::string, std::shared_ptr<const json>>;
+struct TemplateCacheService {  // a type of its own: service slots are per type
+  TemplateMap map;
+};
 TemplateMap& TemplateCache() {
-  return ServiceInstance<TemplateMap>("SceneTemplateCache", [] { return new TemplateMap(); });
+  return ServiceInstance<TemplateCacheService>("SceneTemplateCache", [] { return new TemplateCacheService(); }).map;
 }
 
 std::optional<json> ParseFile(const std::string& file, const std::string& what) {

@@ -58,8 +58,9 @@ struct ServiceSlot {
 
 // The usual body of `T::Instance()`: returns the live instance or creates it with
 // `make()` (which returns a `new T`, so it may call a private constructor) and
-// registers its teardown under `name`. Main thread only, unless T says otherwise
-// and guards its own creation.
+// registers its teardown under `name`. The slot is per type: a plain container
+// kept as a service is wrapped in a struct of its own first. Main thread only,
+// unless T says otherwise and guards its own creation.
 template <typename T, typename Make>
 T& ServiceInstance(const char* name, Make&& make) {
   T*& slot = detail::ServiceSlot<T>::instance;

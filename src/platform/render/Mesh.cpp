@@ -402,8 +402,11 @@ std::string WriteModelFile(const MeshData& mesh) {
 namespace {
 
 using MeshMap = std::map<std::string, std::shared_ptr<const MeshData>, std::less<>>;
+struct MeshCacheService {  // a type of its own: service slots are per type
+  MeshMap map;
+};
 MeshMap& MeshCache() {
-  return ServiceInstance<MeshMap>("MeshCache", [] { return new MeshMap(); });
+  return ServiceInstance<MeshCacheService>("MeshCache", [] { return new MeshCacheService(); }).map;
 }
 
 // Curved primitives get a coarse twin for when they are small on screen: on a

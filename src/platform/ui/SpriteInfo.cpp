@@ -19,8 +19,11 @@ SpriteInfoProvider& Provider() {
 }
 
 using SpriteInfoMap = std::unordered_map<std::string, SpriteInfo>;
+struct SpriteInfoCacheService {  // a type of its own: service slots are per type
+  SpriteInfoMap map;
+};
 SpriteInfoMap& Cache() {
-  return ServiceInstance<SpriteInfoMap>("SpriteInfoCache", [] { return new SpriteInfoMap(); });
+  return ServiceInstance<SpriteInfoCacheService>("SpriteInfoCache", [] { return new SpriteInfoCacheService(); }).map;
 }
 
 std::uint32_t BigEndian32(const unsigned char* p) {
