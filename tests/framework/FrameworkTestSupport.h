@@ -99,8 +99,8 @@ class FrameworkTest : public ::testing::Test {
               ("longshot-fw-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_nCounter++));
     std::filesystem::remove_all(m_oRoot);
     std::filesystem::create_directories(m_oRoot / "data");
-    eng::App().persistentDataPath = DataDir();
-    eng::App().assetsPath = ShippedAssetsDir();
+    eng::AppFacts::Instance().persistentDataPath = DataDir();
+    eng::AppFacts::Instance().assetsPath = ShippedAssetsDir();
     eng::SetNowOverride(FixedNow());
   }
   void TearDown() override {
@@ -116,11 +116,11 @@ class FrameworkTest : public ::testing::Test {
   std::string UseOwnAssets() {
     auto oDir = m_oRoot / "assets";
     std::filesystem::create_directories(oDir);
-    eng::App().assetsPath = oDir.string();
+    eng::AppFacts::Instance().assetsPath = oDir.string();
     return oDir.string();
   }
   void WriteAsset(const std::string& a_oRelativePath, const std::string& a_oText) {
-    std::string oPath = eng::fs::Join(eng::App().assetsPath, a_oRelativePath);
+    std::string oPath = eng::fs::Join(eng::AppFacts::Instance().assetsPath, a_oRelativePath);
     eng::fs::CreateDirectories(eng::fs::ParentPath(oPath));
     ASSERT_TRUE(eng::fs::WriteFileAtomic(oPath, a_oText));
   }

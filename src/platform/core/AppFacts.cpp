@@ -16,8 +16,6 @@
 namespace eng {
 namespace {
 
-AppFacts& Facts() { return ServiceInstance<AppFacts>("AppFacts", [] { return new AppFacts(); }); }
-
 std::string ExecutableDir() {
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
@@ -28,12 +26,12 @@ std::string ExecutableDir() {
 
 }  // namespace
 
-AppFacts& App() { return Facts(); }
+AppFacts& AppFacts::Instance() { return ServiceInstance<AppFacts>("AppFacts", [] { return new AppFacts(); }); }
 
-void ResetAppFacts() { Facts() = AppFacts{}; }
+void ResetAppFacts() { AppFacts::Instance() = AppFacts{}; }
 
 void InitAppFacts(const std::string& dataDirOverride, const std::string& assetsOverride) {
-  auto& f = Facts();
+  auto& f = AppFacts::Instance();
   if (!dataDirOverride.empty()) {
     f.persistentDataPath = dataDirOverride;
   } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {

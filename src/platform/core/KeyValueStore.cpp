@@ -23,17 +23,17 @@ std::string BrokenSuffix() {
 }
 }  // namespace
 
-KeyValueStore& KeyValueStore::Get() {
+KeyValueStore& KeyValueStore::Instance() {
   return ServiceInstance<KeyValueStore>("KeyValueStore", [] {
-    if (App().persistentDataPath.empty()) InitAppFacts();
-    return new KeyValueStore(fs::Join(App().persistentDataPath, "prefs.json"));
+    if (AppFacts::Instance().persistentDataPath.empty()) InitAppFacts();
+    return new KeyValueStore(fs::Join(AppFacts::Instance().persistentDataPath, "prefs.json"));
   });
 }
 
 void KeyValueStore::Reset() { detail::ServiceSlot<KeyValueStore>::Drop(); }
 
 void KeyValueStore::SaveLoadedIfDirty() {
-  if (ServiceExists<KeyValueStore>()) Get().SaveIfDirty();
+  if (ServiceExists<KeyValueStore>()) Instance().SaveIfDirty();
 }
 
 KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) { Load(); }

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-AdvertisingId& AdvertisingId::Get() {
+AdvertisingId& AdvertisingId::Instance() {
   return ServiceInstance<AdvertisingId>("AdvertisingId", [] { return new AdvertisingId(); });
 }
 

@@ -26,7 +26,7 @@ class AdvertisingId : public StandInService {
   using Callback = std::function<void(const AdvertisingIdReply& reply)>;
 
   // The process-wide stand-in.
-  static AdvertisingId& Get();
+  static AdvertisingId& Instance();
 
   AdvertisingId() : StandInService("AdvertisingId") {}
   ~AdvertisingId() override = default;

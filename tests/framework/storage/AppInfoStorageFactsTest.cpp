@@ -51,8 +51,8 @@ TEST_F(AppInfoStorageFactsTest, TestDevices) {
   EXPECT_FALSE(oStorage.IsTestDevice("testdevice"));
 
   // Without a set-up advertising id the device is no test device.
-  eng::AdvertisingId::Get().SetAnswer("abc-123", true);
-  eng::AdvertisingId::Get().SetMode(eng::AdvertisingId::Mode::Immediate);
+  eng::AdvertisingId::Instance().SetAnswer("abc-123", true);
+  eng::AdvertisingId::Instance().SetMode(eng::AdvertisingId::Mode::Immediate);
   EXPECT_FALSE(oStorage.IsTestDevice());
   fw_test::CallbackQueue oQueue;
   oStorage.SetupAdsID(oQueue.Poster());
@@ -78,9 +78,9 @@ TEST_F(AppInfoStorageFactsTest, DeviceTypeFromScreenSizeAndDensity) {
       {720, 1280, 0.0f, EDeviceType::PHONE},      // no density reported
   };
   for (const auto& stCase : oCases) {
-    eng::App().screenWidth = stCase.m_nWidth;
-    eng::App().screenHeight = stCase.m_nHeight;
-    eng::App().dpi = stCase.m_fDpi;
+    eng::AppFacts::Instance().screenWidth = stCase.m_nWidth;
+    eng::AppFacts::Instance().screenHeight = stCase.m_nHeight;
+    eng::AppFacts::Instance().dpi = stCase.m_fDpi;
     CCommonAppInfoStorage::Inst().SetupDeviceType();
     EXPECT_EQ(CCommonAppInfoStorage::Inst().DeviceType(), stCase.m_eType)
         << stCase.m_nWidth << "x" << stCase.m_nHeight << " @" << stCase.m_fDpi;
@@ -88,7 +88,7 @@ TEST_F(AppInfoStorageFactsTest, DeviceTypeFromScreenSizeAndDensity) {
 }
 
 TEST_F(AppInfoStorageFactsTest, AdsIdArrivesFromAnotherThreadThroughThePoster) {
-  auto& oService = eng::AdvertisingId::Get();
+  auto& oService = eng::AdvertisingId::Instance();
   oService.SetAnswer("ads-id-1", true);
   fw_test::CallbackQueue oQueue;
   auto& oStorage = CCommonAppInfoStorage::Inst();
@@ -105,7 +105,7 @@ TEST_F(AppInfoStorageFactsTest, AdsIdArrivesFromAnotherThreadThroughThePoster) {
 }
 
 TEST_F(AppInfoStorageFactsTest, AFailedOrSilentAdsIdChangesNothing) {
-  auto& oService = eng::AdvertisingId::Get();
+  auto& oService = eng::AdvertisingId::Instance();
   fw_test::CallbackQueue oQueue;
   auto& oStorage = CCommonAppInfoStorage::Inst();
   oService.SetMode(eng::AdvertisingId::Mode::Fail);

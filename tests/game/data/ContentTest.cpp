@@ -17,7 +17,7 @@ class ShippedContent : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     eng::ResetServices();
-    eng::App().assetsPath = data_test::SourceDir() + "/assets";
+    eng::AppFacts::Instance().assetsPath = data_test::SourceDir() + "/assets";
     eng::LogCapture log;
     DataManager::Reset();
     DataManager::Get_Csv_Data();

@@ -47,8 +47,8 @@ class DataFolderTest : public ::testing::Test {
     std::filesystem::create_directories(root_ / "data");
     std::filesystem::create_directories(root_ / "assets" / "Csv");
     eng::ResetServices();
-    eng::App().persistentDataPath = DataDir();
-    eng::App().assetsPath = AssetsDir();
+    eng::AppFacts::Instance().persistentDataPath = DataDir();
+    eng::AppFacts::Instance().assetsPath = AssetsDir();
     eng::SetNowOverride(FixedNow());
     DataManager::Reset();
   }

@@ -42,7 +42,7 @@ class SceneFileTest : public ::testing::Test, private FreshServices {
     dir = std::filesystem::temp_directory_path() / ("ls-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Prefabs");
     std::filesystem::create_directories(dir / "Scenes");
-    App().assetsPath = dir.string();
+    AppFacts::Instance().assetsPath = dir.string();
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& rel, const std::string& text) { ASSERT_TRUE(fs::WriteFileAtomic((dir / rel).string(), text)); }

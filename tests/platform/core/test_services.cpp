@@ -81,7 +81,7 @@ TEST_F(ServicesTest, EngineInstancesRegisterAndComeBackFresh) {
     std::function<void()> change;
     std::function<bool()> isFresh;
   } cases[] = {
-      {"AppFacts", [] { App().screenWidth = 1; }, [] { return App().screenWidth == 720; }},
+      {"AppFacts", [] { AppFacts::Instance().screenWidth = 1; }, [] { return AppFacts::Instance().screenWidth == 720; }},
       {"Time", [] { Time::Instance().SetTimeScale(0.5f); }, [] { return Time::Instance().TimeScale() == 1.0f; }},
       {"Input",
        [] {
@@ -92,12 +92,12 @@ TEST_F(ServicesTest, EngineInstancesRegisterAndComeBackFresh) {
       {"Random", [] { Random::Instance().Seed(7); }, [] { return true; }},
       {"KeyValueStore",
        [&] {
-         App().persistentDataPath = dir.string();
-         KeyValueStore::Get().SetInt("unsaved", 1);
+         AppFacts::Instance().persistentDataPath = dir.string();
+         KeyValueStore::Instance().SetInt("unsaved", 1);
        },
        [&] {
-         App().persistentDataPath = dir.string();
-         return !KeyValueStore::Get().HasKey("unsaved");
+         AppFacts::Instance().persistentDataPath = dir.string();
+         return !KeyValueStore::Instance().HasKey("unsaved");
        }},
   };
   for (const auto& c : cases) {

@@ -19,8 +19,8 @@ using test::AddMesh;
 class NullRenderer : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
-    App().screenWidth = 720;
-    App().screenHeight = 1280;
+    AppFacts::Instance().screenWidth = 720;
+    AppFacts::Instance().screenHeight = 1280;
     device_ = CreateNullGraphicsDevice();
     renderer_ = std::make_unique<Renderer>(*device_);
   }
@@ -134,8 +134,8 @@ TEST(RenderComponentsFromData, MeshRendererAndCameraReadTheirFields) {
 }
 
 TEST(CameraMaths, ScreenPointsAndRaysAgree) {
-  App().screenWidth = 720;
-  App().screenHeight = 1280;
+  AppFacts::Instance().screenWidth = 720;
+  AppFacts::Instance().screenHeight = 1280;
   World world;
   Camera* cam = AddCamera(world, {1, 2, -10}, {10, 20, 0});
   for (bool ortho : {false, true}) {

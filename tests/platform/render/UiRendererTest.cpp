@@ -91,8 +91,8 @@ TEST_F(UiGl, FilledAndSlicedImagesCoverTheirParts) {
 TEST(UiBatching, FourHundredElementsDrawInAFewCalls) {
   InstallUiSpriteInfoProvider();
   World world;
-  App().screenWidth = 720;
-  App().screenHeight = 1280;
+  AppFacts::Instance().screenWidth = 720;
+  AppFacts::Instance().screenHeight = 1280;
   auto device = CreateNullGraphicsDevice();
   {
     Renderer renderer(*device);

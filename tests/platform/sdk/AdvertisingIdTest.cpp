@@ -90,7 +90,7 @@ TEST_F(AdvertisingIdTest, DelayedAnswersComeInDueOrderAndDeadOwnersGetNone) {
 // Shutdown (and so ResetServices and the end of the process) does not wait for
 // answers still due: they are destroyed unrun, and later requests stay silent.
 TEST_F(AdvertisingIdTest, ShutdownWithAnswersInFlightDropsThemWithoutWaiting) {
-  auto& service = AdvertisingId::Get();
+  auto& service = AdvertisingId::Instance();
   service.SetDelay(std::chrono::milliseconds(10s));
   auto token = std::make_shared<int>(0);
   int calls = 0;
@@ -105,7 +105,7 @@ TEST_F(AdvertisingIdTest, ShutdownWithAnswersInFlightDropsThemWithoutWaiting) {
   EXPECT_EQ(token.use_count(), 1) << "answers outlived the shutdown";
   EXPECT_EQ(queue.Drain(), 0u);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(AdvertisingId::Get().NumRequests(), 0) << "the next access makes a fresh stand-in";
+  EXPECT_EQ(AdvertisingId::Instance().NumRequests(), 0) << "the next access makes a fresh stand-in";
 
   AdvertisingId stopped;
   stopped.Shutdown();

@@ -34,8 +34,8 @@ class UiFixture : public ::testing::Test, private FreshServices {
   }
 
   void SetScreen(int w, int h) {
-    App().screenWidth = w;
-    App().screenHeight = h;
+    AppFacts::Instance().screenWidth = w;
+    AppFacts::Instance().screenHeight = h;
   }
 
   // A screen-space overlay canvas scaled from a 720 x 1280 reference with expand.
