@@ -19,8 +19,8 @@ namespace {
 
 void RunScene(benchmark::State& state, const char* scene) {
   eng::ResetAppFacts();
-  eng::App().screenWidth = 540;
-  eng::App().screenHeight = 960;
+  eng::AppFacts::Instance().screenWidth = 540;
+  eng::AppFacts::Instance().screenHeight = 960;
   eng::World world;
   eng::HostOptions o;
   o.headless = true;

@@ -6,7 +6,9 @@
 // it does not own only as a Handle<T>: the handle reads as null once the object
 // has been destroyed (destruction itself is deferred to the end of the frame, see
 // World). Nothing may keep a raw pointer to a foreign object across frames.
-// Main thread only.
+// Main thread only, with one exception: a handle made on the main thread may be
+// copied and destroyed on any thread (that is how closures posted to the
+// MainThreadQueue carry their owner); only the main thread reads it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +72,8 @@ class Handle {
   bool IsAlive() const { return Get() != nullptr; }
   // True when the handle was never set (as opposed to set and since destroyed).
   bool IsEmpty() const { return life_ == nullptr; }
+  // The shared life record; copying it is safe on any thread, reading it is not.
+  const std::shared_ptr<ObjectLife>& Life() const { return life_; }
   void Reset() {
     life_.reset();
     ptr_ = nullptr;

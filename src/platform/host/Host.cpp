@@ -87,13 +87,13 @@ std::unique_ptr<Host> Host::Create(World& world, const HostOptions& options) {
   // The devices are the only difference between the two modes.
   if (options.headless) {
     if (options.sizeGiven) {
-      App().screenWidth = options.width;
-      App().screenHeight = options.height;
+      AppFacts::Instance().screenWidth = options.width;
+      AppFacts::Instance().screenHeight = options.height;
     }
-    h->window_ = CreateNullWindow(App().screenWidth, App().screenHeight);
+    h->window_ = CreateNullWindow(AppFacts::Instance().screenWidth, AppFacts::Instance().screenHeight);
     h->device_ = CreateNullGraphicsDevice();
     h->audio_ = CreateNullAudioDevice();
-    App().headless = true;
+    AppFacts::Instance().headless = true;
   } else {
     WindowOptions wo;
     wo.width = options.width;
@@ -109,9 +109,9 @@ std::unique_ptr<Host> Host::Create(World& world, const HostOptions& options) {
     // Probing for a sound card can take a fifth of a second; the device opens
     // right after the first frame is shown instead, so the window appears at once.
     h->audioPending_ = options.audio;
-    App().headless = false;
-    App().dpi = h->window_->Dpi();
-    App().refreshRate = h->window_->RefreshRate();
+    AppFacts::Instance().headless = false;
+    AppFacts::Instance().dpi = h->window_->Dpi();
+    AppFacts::Instance().refreshRate = h->window_->RefreshRate();
   }
   // Benchmarks measure how fast frames can go, not the pacing.
   if (options.benchFrames > 0) {
@@ -186,7 +186,7 @@ void Host::RequestScreenshot(std::string file, std::function<void(bool)> done) {
 }
 
 void Host::UpdateScreenFacts() {
-  AppFacts& app = App();
+  AppFacts& app = AppFacts::Instance();
   if (!options_.headless) {
     int w = 0, h = 0;
     window_->GetDrawableSize(w, h);
@@ -306,7 +306,7 @@ void Host::PrintBenchFigures() {
   std::printf("bench: %s, %dx%d, %d frames after the first: mean %.2f ms (%.1f fps), p50 %.2f ms, p95 %.2f ms, max %.2f ms; "
               "first frame %.1f ms after the host started, %.0f ms after the process started; "
               "last frame %d draw calls\n",
-              device_->Name(), App().screenWidth, App().screenHeight, t.frames, t.meanMs,
+              device_->Name(), AppFacts::Instance().screenWidth, AppFacts::Instance().screenHeight, t.frames, t.meanMs,
               t.meanMs > 0 ? 1000.0 / t.meanMs : 0.0, t.p50Ms, t.p95Ms, t.maxMs, t.firstFrameMs, firstFrameProcessMs_,
               renderer_->LastFrame().drawCalls);
   std::fflush(stdout);

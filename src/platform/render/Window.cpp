@@ -244,9 +244,9 @@ void SdlWindow::HandlePointer(float x, float y, int kind) {
   // SDL gives window points from the top left; Input wants pixels from the bottom left.
   int ww = 1, wh = 1;
   GetSize(ww, wh);
-  float sx = static_cast<float>(App().screenWidth) / static_cast<float>(std::max(ww, 1));
-  float sy = static_cast<float>(App().screenHeight) / static_cast<float>(std::max(wh, 1));
-  glm::vec2 p(x * sx, static_cast<float>(App().screenHeight) - y * sy);
+  float sx = static_cast<float>(AppFacts::Instance().screenWidth) / static_cast<float>(std::max(ww, 1));
+  float sy = static_cast<float>(AppFacts::Instance().screenHeight) / static_cast<float>(std::max(wh, 1));
+  glm::vec2 p(x * sx, static_cast<float>(AppFacts::Instance().screenHeight) - y * sy);
   Input& in = Input::Instance();
   if (kind == kDown)
     in.InjectPointerDown(p);
