@@ -70,6 +70,7 @@ int RunWithBackend(eng::World& world, const Options& options, const std::string&
     std::fprintf(stderr, "longshot: %s\n", error->c_str());
     return 2;
   }
+  desktop.windowPointer = options.script.empty();  // a script owns the pointer
   eng::RegisterBackendComponents();
   if (options.headless) {
     // Headless keeps the screen facts it has unless a size was asked for.

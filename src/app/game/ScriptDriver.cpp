@@ -281,7 +281,7 @@ bool ScriptDriver::ScreenPosition(eng::Node* node, glm::vec2& out, bool& onScree
     }
     glm::vec3 p = camera->WorldToScreenPoint(world);
     out = glm::vec2(p);
-    inFront = p.z > 0.0f;
+    inFront = p.z >= camera->nearClip;  // nearer is not drawn
   }
   onScreen = inFront && out.x >= 0.0f && out.y >= 0.0f && out.x < screen.x && out.y < screen.y;
   return true;

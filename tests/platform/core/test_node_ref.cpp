@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 
 // Two scenes and a kept node, with "Ok" five times over:
-//   Untitled: Menu{Panel{Ok}, Ok}, Popup{Panel{Ok}}   Two: Ok   kept: Keep{Ok}
+//   Untitled: Menu{Panel{Ok}, Ok}, Popup{Panel{Ok}}   Two (active): Ok   kept: Keep{Ok}
 class NodeRefTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -19,7 +19,7 @@ class NodeRefTest : public ::testing::Test {
     Node* keep = world.CreateNode("Keep");
     keep->CreateChild("Ok");
     keep->SetDontDestroyOnLoad();
-    world.CreateScene("Two");
+    world.SetActiveScene(world.CreateScene("Two"));
     world.CreateNode("Ok");
   }
 
@@ -61,12 +61,9 @@ TEST_F(NodeRefTest, FindsTheKthMatchInPreOrderOverAllScenes) {
   };
   for (const auto& c : cases) EXPECT_EQ(Find(c.ref), c.found) << c.ref;
 
-  // Every "Ok" of every scene is counted once, the kept one included.
-  std::vector<std::string> all;
-  for (int k = 1; k <= 5; ++k) all.push_back(Find("Ok#" + std::to_string(k)));
-  std::sort(all.begin(), all.end());
-  EXPECT_EQ(all, (std::vector<std::string>{"DontDestroyOnLoad:Keep/Ok", "Two:Ok", "Untitled:Menu/Ok",
-                                           "Untitled:Menu/Panel/Ok", "Untitled:Popup/Panel/Ok"}));
+  // Scenes in load order, the kept nodes' scene last.
+  EXPECT_EQ(Find("Ok#4"), "Two:Ok");
+  EXPECT_EQ(Find("Ok#5"), "DontDestroyOnLoad:Keep/Ok");
   EXPECT_EQ(Find("Ok#6"), "");
 }
 
