@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The automation driver taps the demo's Spin button, whose handler relabels it;
 # the same script passes headless and in a window under Xvfb, and a windowed
-# run writes a screenshot.
+# run writes a screenshot. A drag scrolls a scroll view.
 # Usage: bash driver_tap.sh <folder of the executables> <source folder> <build folder>
 set -u
 bin=$1 build=$3
@@ -45,6 +45,15 @@ $(cat "$work/$label.out")"
 }
 
 run headless --headless
+
+# A drag scrolls the smoke scene's scroll view: its content follows the pointer.
+printf 'frames 2\npos img_inside\ndrag 270 100 270 180 0.3\nup\npos img_inside\n' >"$work/drag.txt"
+XDG_DATA_HOME="$work/data" timeout 60 "$bin/longshot" --headless --size 360x640 --scene RenderSmoke \
+  --script "$work/drag.txt" >"$work/drag.out" 2>"$work/drag.err" || fail "drag: exit $?: $(cat "$work/drag.err")"
+read -r _ _ before _ < <(sed -n 2p "$work/drag.out")
+read -r _ _ after _ < <(sed -n 5p "$work/drag.out")
+awk -v a="${before:-0}" -v b="${after:-0}" 'BEGIN { exit !(b - a > 50) }' ||
+  fail "drag moved the content from y ${before:-?} to ${after:-?}: $(cat "$work/drag.out")"
 if start_xvfb 720x1280; then
   run windowed --size 360x640
   printf 'frames 2\nscreenshot %s\n' "$work/shot.png" >"$work/shot.txt"
