@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/game/Options.h"
+#include "app/game/ScriptDriver.h"
 #include "platform/core/World.h"
 
 namespace app {
@@ -76,16 +77,23 @@ int RunHost(eng::World& world, const Options& options, const std::string& scene)
     std::fprintf(stderr, "longshot: %s\n", error->c_str());
     return 2;
   }
+  hostOptions.windowPointer = options.script.empty();  // a script owns the pointer
   std::unique_ptr<eng::Host> host = eng::Host::Create(world, hostOptions);
   if (!host) {
     std::fprintf(stderr, "longshot: cannot open a window with an OpenGL 3.3 context\n");
+    return 1;
+  }
+  // The automation driver (--script); from here on it owns standard output.
+  std::string scriptError;
+  auto script = StartScriptDriver(world, *host, options.script, scriptError);
+  if (!scriptError.empty()) {
+    std::fprintf(stderr, "longshot: %s\n", scriptError.c_str());
     return 1;
   }
   if (!world.LoadScene(scene)) {
     std::fprintf(stderr, "longshot: cannot open the scene '%s'\n", scene.c_str());
     return 1;
   }
-  // Whatever drives the run from outside attaches here (Host::AddFrameHook).
   return host->Run();
 }
 

@@ -1,4 +1,6 @@
 // The game executable.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/game/DemoScenes.h"
@@ -8,6 +10,8 @@
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Services.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
 
@@ -23,16 +27,28 @@ int main(int argc, char** argv) {
   }
   eng::SetLogVerbose(options.verbose);
   eng::InitAppFacts(options.dataDir, options.assetsDir);
+  if (auto error = app::CheckFolders(options, eng::AppFacts::Instance().persistentDataPath)) {
+    std::fprintf(stderr, "longshot: %s\n", error->c_str());
+    return 1;
+  }
+  if (options.clockOffset)
+    eng::ShiftNow(std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*options.clockOffset * 1000.0))));
   eng::AppFacts::Instance().headless = options.headless;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 
   eng::RegisterEngineComponents();
-  eng::World world;
-  app::RegisterHeadlessDemo(world);
-  app::RegisterDemoScenes(world);
+  int code = 0;
+  {
+    // The world goes before the process-wide services it uses.
+    eng::World world;
+    app::RegisterHeadlessDemo(world);
+    app::RegisterDemoScenes(world);
 
-  // Until the game's own start-up scenes exist: the printing demo headless, the
-  // rendered demo in a window.
-  std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
-  return app::RunHost(world, options, scene);
+    // Until the game's own start-up scenes exist: the printing demo headless, the
+    // rendered demo in a window.
+    std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
+    code = app::RunHost(world, options, scene);
+  }
+  eng::ShutdownServices();
+  return code;
 }

@@ -8,6 +8,7 @@
 // With a real-time presenter: real frame times, paced to its PaceInterval (by
 // default Time::TargetFrameRate(), unlimited when -1). Main thread only.
 #include <cstdint>
+#include <functional>
 
 namespace eng {
 
@@ -43,6 +44,10 @@ class MainLoop {
   static MainLoop* Current();
 
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+  // Called by Run before every frame, before events are pumped (a script driver
+  // injects input and checks conditions here); it may call RequestQuit. The
+  // time it takes does not count into the next frame's real delta.
+  void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // Runs to the end and returns the exit code.
   int Run();
   // One frame of `realDelta` seconds (tests drive frames themselves).
@@ -56,6 +61,7 @@ class MainLoop {
   World& world_;
   LoopOptions options_;
   Presenter* presenter_ = nullptr;
+  std::function<void()> frameHook_;
   MainLoop* previous_ = nullptr;
   bool quit_ = false;
   int exitCode_ = 0;

@@ -102,6 +102,7 @@ std::unique_ptr<Host> Host::Create(World& world, const HostOptions& options) {
     wo.hidden = options.hidden;
     wo.gles = options.gles;
     wo.vsync = options.paced && options.benchFrames <= 0;
+    wo.pointer = options.windowPointer;
     h->window_ = CreateSdlWindow(wo);
     if (!h->window_) return nullptr;
     h->device_ = CreateGlGraphicsDevice();
@@ -157,6 +158,7 @@ int Host::Run() {
   if (options_.benchFrames > 0) frames = options_.benchFrames + 1;
   MainLoop loop(world_, {frames, options_.virtualFps});
   loop.SetPresenter(this);
+  if (beforeFrame_) loop.SetFrameHook(beforeFrame_);
   loop_ = &loop;
   int code = loop.Run();
   loop_ = nullptr;

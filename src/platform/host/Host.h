@@ -69,6 +69,8 @@ struct HostOptions {
   // and a sleep holds the pace where it does not. Off: as fast as possible.
   bool paced = true;
   bool audio = true;
+  // False: the window's mouse and touch events are dropped (a script drives the pointer).
+  bool windowPointer = true;
   // Insets of a simulated safe area in pixels: left, top, right, bottom.
   std::optional<glm::ivec4> safeAreaInsets;
   std::string screenshotFile;   // written after frame `screenshotFrame` is drawn; the run then ends
@@ -104,6 +106,11 @@ class Host final : public Presenter {
   using FrameHook = std::function<void(Host&)>;
   int AddFrameHook(FrameHook hook);
   void RemoveFrameHook(int id);
+  // Called before every frame, before the window's events are read; the time it
+  // takes is not counted into the next frame's delta (a driver waiting for its
+  // next command on standard input). One at a time.
+  void SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+  bool QuitRequested() const { return quitBeforeRun_.has_value() || (loop_ && loop_->QuitRequested()); }
 
   // Saves the next frame drawn as a PNG before it is shown and then calls
   // `done` with the outcome (false headless: the null device draws no pixels).
@@ -157,6 +164,7 @@ class Host final : public Presenter {
   std::unique_ptr<AudioDevice> audio_;
   MainLoop* loop_ = nullptr;
   std::optional<int> quitBeforeRun_;
+  std::function<void()> beforeFrame_;
   struct Hook {
     int id;
     FrameHook fn;

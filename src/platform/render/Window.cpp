@@ -132,6 +132,7 @@ class SdlWindow final : public Window {
   bool fullscreen_ = false;
   bool gles_ = false;
   bool vsync_ = false;
+  bool pointerEnabled_ = true;
   float dpi_ = 96.0f;
   int refreshRate_ = 60;
   bool pointerHeldByMouse_ = false;
@@ -173,6 +174,7 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowOptions& options) {
   auto w = std::make_unique<SdlWindow>();
   w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   w->gles_ = options.gles;
+  w->pointerEnabled_ = options.pointer;
   SDL_GL_ResetAttributes();
   if (options.gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -241,6 +243,7 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 }
 
 void SdlWindow::HandlePointer(float x, float y, int kind) {
+  if (!pointerEnabled_) return;
   // SDL gives window points from the top left; Input wants pixels from the bottom left.
   int ww = 1, wh = 1;
   GetSize(ww, wh);

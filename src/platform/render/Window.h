@@ -25,6 +25,9 @@ struct WindowOptions {
   bool hidden = false;
   bool gles = false;   // ask for an OpenGL ES 3.0 context
   bool vsync = false;  // ask for swaps in step with the display
+  // False: mouse and touch events are dropped (a script owns the pointer, so a
+  // stray mouse cannot change its run).
+  bool pointer = true;
 };
 
 // What one PumpEvents call saw besides input.
