@@ -9,6 +9,7 @@
 // answer (SetAnswer) and the mode; a failing request answers with an error and
 // no id. Any thread may call.
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "platform/sdk/StandInService.h"
