@@ -5,6 +5,7 @@
 
 #include "game/data/AESCrypto.h"
 #include "game/data/Json.h"
+#include "platform/core/Base64.h"
 
 namespace game_data {
 namespace {
@@ -85,7 +86,7 @@ std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::stri
 std::string EncodeSaveFile(std::string_view json) {
   // PKCS #7 always pads, so the cipher text and its Base64 have known sizes and
   // the Base64 can be written straight into the stream after its length.
-  std::size_t textSize = Base64EncodedSize((json.size() / 16 + 1) * 16);
+  std::size_t textSize = eng::Base64EncodedSize((json.size() / 16 + 1) * 16);
   std::string out;
   out.reserve(sizeof(kPrefix) + 5 + textSize + 1);
   out.append(reinterpret_cast<const char*>(kPrefix), sizeof(kPrefix));
