@@ -1,5 +1,9 @@
 #include "framework/storage/CInfoStorageFunc.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/Log.h"
 
 void CInfoStorageFunc::HandleBrokenFile(const std::string& a_oFilePath, const std::string& a_oError) {
@@ -11,4 +15,9 @@ void CInfoStorageFunc::HandleBrokenFile(const std::string& a_oFilePath, const st
     oMessage += " and the file is set aside as " + oAsidePath;
   }
   eng::LogError(oMessage);
+}
+
+int CInfoStorageFunc::ClampedSum(int a_nValue, int a_nDelta) {
+  std::int64_t nSum = static_cast<std::int64_t>(a_nValue) + a_nDelta;
+  return static_cast<int>(std::clamp<std::int64_t>(nSum, 0, std::numeric_limits<std::int32_t>::max()));
 }

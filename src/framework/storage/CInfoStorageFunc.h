@@ -30,6 +30,9 @@ class CInfoStorageFunc {
     return true;
   }
 
+  // a + delta kept within 0 .. INT32_MAX (coin and item counts).
+  static int ClampedSum(int a_nValue, int a_nDelta);
+
   template <typename T>
   static bool SaveInfo(const std::string& a_oFilePath, T& a_tRecord) {
     return CFunc::WriteMsgPackObj(a_oFilePath, a_tRecord, false);

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/GlGraphicsDevice.h"
+#include "platform/render/NullGraphicsDevice.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
