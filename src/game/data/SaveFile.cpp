@@ -50,7 +50,8 @@ std::string EncodeEnvelope(std::string_view text) {
   return out;
 }
 
-std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error, bool checkUtf8) {
+std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error, bool checkUtf8,
+                                               std::size_t* trailingBytes) {
   auto fail = [&](const char* why) -> std::optional<std::string_view> {
     error = why;
     return std::nullopt;
@@ -80,6 +81,7 @@ std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::stri
   if (at >= bytes.size() || static_cast<unsigned char>(bytes[at]) != kMessageEnd)
     return fail("no message end record after the string");
   if (checkUtf8 && !IsValidUtf8(text)) return fail("the string is not valid UTF-8");
+  if (trailingBytes) *trailingBytes = bytes.size() - at - 1;
   return text;
 }
 
@@ -100,7 +102,7 @@ std::string EncodeSaveFile(std::string_view json) {
 
 DecodedSave DecodeSaveFile(std::string_view bytes) {
   DecodedSave result;
-  auto text = DecodeEnvelope(bytes, result.error, false);  // Base64 admits ASCII only
+  auto text = DecodeEnvelope(bytes, result.error, false, &result.trailingBytes);  // Base64 admits ASCII only
   if (!text) return result;
   if (text->empty()) {
     result.status = DecodedSave::Status::Empty;

@@ -91,7 +91,11 @@ TEST(SaveEnvelope, BrokenStreamsAreRejectedWithTheReason) {
   }
   // A stream reader stops at the message end; what follows is not part of the stream.
   std::string error;
-  EXPECT_TRUE(DecodeEnvelope(good + "junk", error));
+  std::size_t trailing = 99;
+  EXPECT_TRUE(DecodeEnvelope(good + "junk", error, true, &trailing));
+  EXPECT_EQ(trailing, 4u);
+  EXPECT_TRUE(DecodeEnvelope(good, error, true, &trailing));
+  EXPECT_EQ(trailing, 0u);
 }
 
 TEST(SaveCipher, MatchesTheStandardCbcVectorAndPadsAWholeBlock) {
