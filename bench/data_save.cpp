@@ -19,6 +19,7 @@
 #include "game/data/RecordJson.h"
 #include "game/data/SaveFile.h"
 #include "platform/core/AppFacts.h"
+#include "platform/core/Base64.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ struct DecodeInput {
   DecodeInput() {
     std::string error;
     base64 = std::string(*game_data::DecodeEnvelope(file, error, false));
-    cipher = *game_data::Base64Decode(base64);
+    cipher = *eng::Base64Decode(base64);
   }
 };
 
@@ -94,7 +95,7 @@ BENCHMARK(BM_DecodeLayerEnvelope);
 
 void BM_DecodeLayerBase64(benchmark::State& state) {
   DecodeInput in;
-  for (auto _ : state) benchmark::DoNotOptimize(game_data::Base64Decode(in.base64));
+  for (auto _ : state) benchmark::DoNotOptimize(eng::Base64Decode(in.base64));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.base64.size()));
 }
 BENCHMARK(BM_DecodeLayerBase64);

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
 #include "platform/render/GlGraphicsDevice.h"
+#include "platform/render/NullGraphicsDevice.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"

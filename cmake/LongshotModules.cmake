@@ -26,6 +26,28 @@ if(LONGSHOT_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# longshot_include_root(<target> <PUBLIC|PRIVATE|INTERFACE> folders...)
+# Layering is enforced by the compiler: no target has src/ itself on its
+# include path. Each target gets an include root of its own in the build tree
+# that holds only its folders, as links at their paths below src/ (so
+# "platform/core/Log.h" reads as everywhere else); a library's root is PUBLIC,
+# so a target sees exactly its own folders and those of the libraries it links.
+# An include of a module it does not link (a layer above, or a sibling it does
+# not depend on) then fails to compile: "No such file or directory".
+function(longshot_include_root target scope)
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${target})
+  foreach(folder ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${folder})
+    set(link ${root}/${rel})
+    if(NOT IS_SYMLINK ${link})
+      get_filename_component(parent ${link} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${folder} ${link} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # longshot_module(<name> <folder> [DEPS targets...])
 # A static library from every .cpp below <folder>; an interface library when the
 # folder has no sources yet, so that dependents can already name it.
@@ -34,13 +56,13 @@ function(longshot_module name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    longshot_include_root(${name} PUBLIC ${folder})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
     target_compile_definitions(${name} PUBLIC LONGSHOT_ASSETS_DIR="${LONGSHOT_ASSETS_DIR}")
     longshot_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    longshot_include_root(${name} INTERFACE ${folder})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 endfunction()

@@ -26,7 +26,8 @@ run() {
   if [ "$want" -eq 1 ]; then
     local lines
     lines=$(wc -l <"$work/err")
-    if [ "$lines" -ne 1 ] || ! grep -q '^longshot-tool: ' "$work/err"; then
+    # One line in the form "FILE: problem".
+    if [ "$lines" -ne 1 ] || ! grep -qE '^[^ ]+: .+$' "$work/err"; then
       fail "$what: wanted one error line on stderr, got:"
       sed 's/^/    /' "$work/err"
     fi
@@ -63,9 +64,9 @@ cat >"$work/game.json" <<'EOF'
 { "coin": 250, "future_field": {"x": [1, 2]}, "clear_Datas": [{"m_stage": 4, "m_star": 3}],
   "gun_Datas": [{"eGun": 1, "m_num": 2, "piese": 7}] }
 EOF
-run 0 "encode game" "$tool" save encode game "$work/game.json" "$work/Game.dat"
+run 0 "encode game --lenient" "$tool" save encode game "$work/game.json" "$work/Game.dat" --lenient
 run 0 "decode game" "$tool" save decode "$work/Game.dat"
-json_check "unknown keys dropped, missing keys defaulted" \
+json_check "with --lenient unknown keys dropped, missing keys defaulted" \
   'list(d) == ["life","coin","clear_Datas","my_sniper","my_shotgun","ads_date_time","life_date_time","gun_Datas","main_gift","game_gift","_Bufs","key","ads_count"] and d["coin"] == 250 and d["life"] == 5 and d["clear_Datas"] == [{"m_stage":4,"m_star":3,"is_crown":False}] and d["gun_Datas"] == [{"eGun":1,"m_num":2,"piese":7,"islock":True}]'
 grep -q ' ' "$work/out" && fail "decode output is not compact"
 
@@ -85,6 +86,29 @@ echo '{"coin": "many"}' >"$work/kind.json"
 run 1 "encode a value of the wrong kind" "$tool" save encode game "$work/kind.json" "$work/x.dat"
 grep -q 'coin' "$work/err" || fail "the error does not name the field"
 [ -e "$work/x.dat" ] && fail "a rejected encode wrote a file"
+# Keys the record lacks would be dropped and a record of the other kind would
+# encode as defaults: both refused (naming the key) unless --lenient.
+cp "$work/Game.dat" "$work/kept.dat"
+echo '{"coin": 9, "clear_Datas": [{"m_stage": 1, "m_stars": 3}]}' >"$work/typo.json"
+echo '{"m_session": 3, "m_play_time": 12}' >"$work/player-only.json"
+while IFS='|' read -r kind json message; do
+  run 1 "encode $json as $kind" "$tool" save encode "$kind" "$work/$json" "$work/kept.dat" &&
+    { grep -qF "$message" "$work/err" || fail "encode $json as $kind: message $(cat "$work/err")"; }
+  cmp -s "$work/kept.dat" "$work/Game.dat" || fail "a refused encode replaced the output file"
+done <<'CASES'
+game|game.json|unknown key "future_field"
+game|typo.json|unknown key "clear_Datas[0].m_stars"
+game|player-only.json|a player record (key "m_session"), not a game record
+player|game.json|unknown key "coin"
+CASES
+run 0 "encode a player record as game with --lenient" "$tool" save encode game "$work/player-only.json" "$work/x.dat" --lenient
+rm -f "$work/x.dat"
+
+# The game stops at the stream's end; the tool says when a file holds more.
+cp "$work/Game.dat" "$work/tail.dat" && printf 'xyz' >>"$work/tail.dat"
+run 1 "decode a save with bytes after the stream" "$tool" save decode "$work/tail.dat"
+grep -qF "tail.dat: 3 bytes after the end of the stream" "$work/err" || fail "trailing bytes message: $(cat "$work/err")"
+
 run 2 "save without a command" "$tool" save
 run 2 "encode an unknown record" "$tool" save encode info "$work/game.json" "$work/x.dat"
 
@@ -108,17 +132,41 @@ run 0 "validate a given path" "$tool" stages validate "$src/assets/Csv/stage.jso
 cat >"$work/stages.json" <<'EOF'
 {"datas":[{"stage":1,"score":100,"bullet":3,"eGun":0,"map":0,"spawn":[{"num":0,"pos":1,"broken":false}],"mode":0},
  {"stage":2,"score":"lots","bullet":3,"eGun":1,"map":0,"spawn":[{"num":6,"pos":2,"broken":false}],"mode":0},
- {"stage":1,"score":50,"bullet":0,"eGun":2,"map":0,"spawn":[],"mode":3}]}
+ {"stage":1,"score":50,"bullet":0,"eGun":2,"map":0,"spawn":[],"mode":3},
+ {"stage":4,"score":9,"scroe":50,"bullet":3,"eGun":0,"map":0,"spawn":[{"num":0,"pos":1,"pso":2}],"mode":0}],
+ "notes":"x"}
 EOF
-run 1 "validate a list with problems" "$tool" stages validate "$work/stages.json"
-grep -q '^stage 1: the stage number is used more than once' "$work/out" || fail "duplicate stage not reported"
-grep -q '^stage 2: score: expected an integer' "$work/out" || fail "wrong kind not reported with its stage"
+# Findings and their summary go to stdout, each line "FILE: ...", and nothing to stderr.
+"$tool" stages validate "$work/stages.json" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "validate a list with problems: wanted exit 1"
+[ -s "$work/err" ] && fail "validate wrote to stderr: $(cat "$work/err")"
+s="$work/stages.json"
+grep -qF "$s: stage 1: the stage number is used more than once" "$work/out" || fail "duplicate stage not reported"
+grep -qF "$s: stage 2: score: expected an integer" "$work/out" || fail "wrong kind not reported with its stage"
 for p in 'bullet is 0' 'eGun is 2' 'mode is 3' 'no targets'; do
-  grep -q "^stage 1: $p" "$work/out" || fail "problem '$p' not reported"
+  grep -qF "$s: stage 1: $p" "$work/out" || fail "problem '$p' not reported"
 done
+for p in 'stage 4: scroe: unknown key' 'stage 4: spawn[0].pso: unknown key' 'notes: unknown key'; do
+  grep -qF "$s: $p" "$work/out" || fail "unknown key '$p' not reported"
+done
+grep -qF "$s: stage 4: score is 0" "$work/out" && fail "a misspelt key is not reported as unknown alone"
+[ "$(tail -n 1 "$work/out")" = "$s: 10 problems" ] || fail "summary line: $(tail -n 1 "$work/out")"
 echo '{"datas":[' >"$work/broken.json"
 run 1 "validate a text that is not JSON" "$tool" stages validate "$work/broken.json"
 run 2 "stages without a command" "$tool" stages
+
+# --- every command: a folder or an empty file is bad input, named in one line ------
+mkdir -p "$work/folder"
+: >"$work/empty"
+for input in folder empty; do
+  f="$work/$input"
+  for cmd in "save decode $f" "save encode game $f $work/x.dat" "csv dump $f" "stages validate $f" \
+             "info decode $f --record AppInfo" "info encode --record AppInfo $f $work/x.bytes"; do
+    # shellcheck disable=SC2086
+    run 1 "$cmd" "$tool" $cmd && { grep -qF "$f: " "$work/err" || fail "$cmd: message does not name the input"; }
+  done
+done
+{ [ -e "$work/x.dat" ] || [ -e "$work/x.bytes" ]; } && fail "a rejected input wrote a file"
 
 if [ $failures -ne 0 ]; then
   echo "tool_data: $failures failure(s)"

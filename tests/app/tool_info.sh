@@ -13,6 +13,9 @@ expect_status() { # expected status, description, command...
   "$@" >"$work/out" 2>"$work/err"
   local got=$?
   [ "$got" -eq "$want" ] || fail "$what: exit $got, expected $want ($(head -c 300 "$work/err"))"
+  if [ "$want" -eq 1 ] && { [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -qE '^[^ ]+: .+$' "$work/err"; }; then
+    fail "$what: wanted one line \"FILE: problem\" on stderr, got: $(cat "$work/err")"
+  fi
 }
 
 # The framework user record with UserType 0: the 23 bytes of the file format.

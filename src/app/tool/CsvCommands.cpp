@@ -1,30 +1,21 @@
 // longshot-tool csv dump: a balance table as JSON, typed as the game reads it.
+#include "app/tool/CsvCommands.h"
+
 #include <cstdio>
 #include <string>
 
-#include "app/tool/Commands.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Json.h"
 #include "platform/core/FileSystem.h"
 
 namespace tool {
-namespace {
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "longshot-tool: %s\n", message.c_str());
-  return 1;
-}
-
-}  // namespace
 
 int RunCsv(const Args& args) {
-  if (args.size() != 2 || args[0] != "dump") {
-    std::fprintf(stderr, "usage: longshot-tool csv dump PATH\n");
-    return 2;
-  }
+  if (args.empty() || args[0] != "dump") return UsageError("csv needs dump");
+  if (args.size() != 2) return UsageError("csv dump takes one FILE");
   const std::string& path = args[1];
-  auto text = eng::fs::ReadFile(path);
-  if (!text) return Fail("cannot read " + path);
+  auto text = ReadInput(path);
+  if (!text) return 1;
   Csv_Table table = CSVReader::Parse(*text, eng::fs::FileName(path));
 
   // One row per line: an integer cell as a JSON integer, a real cell as a number
@@ -36,14 +27,14 @@ int RunCsv(const Args& args) {
     game_data::JsonWriter w(line);
     w.BeginObject();
     for (const auto& [column, cell] : row.Cells()) {
-      if (!game_data::IsValidUtf8(column)) return Fail(path + ": a column name is not valid UTF-8");
+      if (!game_data::IsValidUtf8(column)) return Fail(path, "a column name is not valid UTF-8");
       w.Key(column);
       switch (cell.kind()) {
         case Csv_Cell::Kind::Integer: w.Int(cell.Integer()); break;
         case Csv_Cell::Kind::Real: w.Real(cell.Real()); break;
         case Csv_Cell::Kind::Text:
           if (!game_data::IsValidUtf8(cell.Text()))
-            return Fail(row.Where() + " column '" + column + "': the text is not valid UTF-8");
+            return Fail(path, row.Where() + " column '" + column + "': the text is not valid UTF-8");
           w.String(cell.Text());
           break;
       }

@@ -9,6 +9,8 @@
 // UserInfo only, "items" (item kind code -> count). Floats print as the shortest
 // text that reads back to the same float32; non-finite ones as "NaN",
 // "Infinity" or "-Infinity".
+#include "app/tool/InfoCommands.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,10 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/tool/Commands.h"
 #include "framework/shell/CFunc.h"
 #include "framework/storage/CMsgPackSerializer.h"
-#include "platform/core/FileSystem.h"
 
 namespace tool {
 namespace {
@@ -34,21 +34,6 @@ const std::pair<const char*, RecordKind> kRecordNames[] = {
     {"CommonAppInfo", RecordKind::CommonApp}, {"CommonUserInfo", RecordKind::CommonUser},
     {"CommonGameInfo", RecordKind::CommonGame}, {"AppInfo", RecordKind::App},
     {"UserInfo", RecordKind::User},           {"GameInfo", RecordKind::Game}};
-
-constexpr const char* kUsage =
-    "usage: longshot-tool info decode FILE --record NAME\n"
-    "       longshot-tool info encode --record NAME JSON_FILE OUT_FILE\n"
-    "NAME: CommonAppInfo, CommonUserInfo, CommonGameInfo, AppInfo, UserInfo, GameInfo\n";
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "longshot-tool: %s\n%s", message.c_str(), kUsage);
-  return 2;
-}
-
-int InputError(const std::string& message) {
-  std::fprintf(stderr, "longshot-tool: %s\n", message.c_str());
-  return 1;
-}
 
 // The positional arguments and the value of --record.
 struct ParsedArgs {
@@ -233,16 +218,17 @@ std::unique_ptr<CInfoRecordBase> DecodeRecord(RecordKind kind, const std::vector
 int Decode(const ParsedArgs& parsed, RecordKind kind) {
   if (parsed.positional.size() != 1) return UsageError("info decode takes one FILE");
   const std::string& path = parsed.positional[0];
-  if (!eng::fs::Exists(path)) return InputError(path + ": no such file");
+  auto text = ReadInput(path);
+  if (!text) return 1;
+  auto bytes = CFunc::DecodeBase64(*text);
+  if (!bytes) return Fail(path, "the file is not Base64 text");
   std::string error;
-  auto bytes = CFunc::ReadSecurityBytes(path, &error);
-  if (!bytes) return InputError(error);
   auto record = DecodeRecord(kind, *bytes, error);
-  if (!record) return InputError(path + ": " + (error.empty() ? "the file holds no record (nil)" : error));
+  if (!record) return Fail(path, error.empty() ? "the file holds no record (nil)" : error);
   auto* user = dynamic_cast<CUserInfo*>(record.get());
-  std::string text =
+  std::string out =
       RecordToJson(*record, user ? &user->m_oNumItemsList : nullptr).dump(2, ' ', false, Json::error_handler_t::replace);
-  std::printf("%s\n", text.c_str());
+  std::printf("%s\n", out.c_str());
   return 0;
 }
 
@@ -250,13 +236,13 @@ int Encode(const ParsedArgs& parsed, RecordKind kind) {
   if (parsed.positional.size() != 2) return UsageError("info encode takes JSON_FILE and OUT_FILE");
   const std::string& jsonPath = parsed.positional[0];
   const std::string& outPath = parsed.positional[1];
-  auto text = eng::fs::ReadFile(jsonPath);
-  if (!text) return InputError(jsonPath + ": cannot read the file");
+  auto text = ReadInput(jsonPath);
+  if (!text) return 1;
   Json json = Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) return InputError(jsonPath + ": not valid JSON");
+  if (json.is_discarded()) return Fail(jsonPath, "not valid JSON");
   CUserInfo record;
   std::string error;
-  if (!JsonToRecord(json, kind == RecordKind::User, record, error)) return InputError(jsonPath + ": " + error);
+  if (!JsonToRecord(json, kind == RecordKind::User, record, error)) return Fail(jsonPath, error);
 
   // The maps go to the file exactly as given. The app records' hooks would
   // rewrite their time texts, so every standard record is written through the
@@ -269,7 +255,7 @@ int Encode(const ParsedArgs& parsed, RecordKind kind) {
     static_cast<CInfoRecordBase&>(standard) = static_cast<const CInfoRecordBase&>(record);
     bytes = CMsgPackSerializer::Serialize(standard);
   }
-  if (!CFunc::WriteSecurityBytes(outPath, bytes)) return InputError(outPath + ": cannot write the file");
+  if (!CFunc::WriteSecurityBytes(outPath, bytes)) return Fail(outPath, "cannot write the file");
   return 0;
 }
 

@@ -1,12 +1,14 @@
 // longshot-tool stages validate: checks a stage list the way the game reads it.
-// Problems are listed on stdout, one per line, each naming its stage.
+// Findings are listed on stdout as "FILE: stage N: problem", one per line, then
+// a summary line "FILE: ..." on the same stream; any finding exits with 1.
+#include "app/tool/StagesCommands.h"
+
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/tool/Commands.h"
 #include "game/data/GameRecords.h"
 #include "game/data/RecordJson.h"
 #include "platform/core/AppFacts.h"
@@ -16,14 +18,9 @@
 namespace tool {
 namespace {
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "longshot-tool: %s\n", message.c_str());
-  return 1;
-}
-
 // "stage 12" for the element at `index` of the text's "datas" array, or
 // "datas[3]" when that element has no stage number to go by.
-std::string LabelOf(const nlohmann::json& doc, std::size_t index) {
+std::string LabelOf(const nlohmann::ordered_json& doc, std::size_t index) {
   if (doc.is_object() && doc.contains("datas") && doc["datas"].is_array() && index < doc["datas"].size()) {
     const auto& item = doc["datas"][index];
     if (item.is_object() && item.contains("stage") && item["stage"].is_number_integer())
@@ -33,7 +30,7 @@ std::string LabelOf(const nlohmann::json& doc, std::size_t index) {
 }
 
 // Issues from the reader read "datas[3].score: expected ..."; put the stage number in front.
-std::string LabelIssue(const nlohmann::json& doc, const std::string& issue) {
+std::string LabelIssue(const nlohmann::ordered_json& doc, const std::string& issue) {
   const std::string prefix = "datas[";
   if (issue.compare(0, prefix.size(), prefix) != 0) return issue;
   std::size_t close = issue.find(']');
@@ -72,39 +69,42 @@ std::vector<std::string> CheckStages(const Stage_Datas& list) {
 }  // namespace
 
 int RunStages(const Args& args) {
-  if (args.empty() || args[0] != "validate" || args.size() > 2) {
-    std::fprintf(stderr, "usage: longshot-tool stages validate [PATH]\n");
-    return 2;
-  }
+  if (args.empty() || args[0] != "validate") return UsageError("stages needs validate");
+  if (args.size() > 2) return UsageError("stages validate takes at most one FILE");
   std::string path;
   if (args.size() == 2) {
     path = args[1];
   } else {
     eng::InitAppFacts();
     auto resolved = eng::ResolveResourcePath("Csv/stage", {".txt", ".csv", ".json", ".bytes", ".tsv", ""});
-    if (!resolved) return Fail("no stage list resource Csv/stage under " + eng::AppFacts::Instance().assetsPath);
+    if (!resolved) return Fail("Csv/stage", "no such stage list resource under " + eng::AppFacts::Instance().assetsPath);
     path = *resolved;
   }
-  auto text = eng::fs::ReadFile(path);
-  if (!text) return Fail("cannot read " + path);
+  auto text = ReadInput(path);
+  if (!text) return 1;
   std::string_view json = *text;
   if (json.substr(0, 3) == "\xEF\xBB\xBF") json.remove_prefix(3);
 
   Stage_Datas list;
   std::string error;
   std::vector<std::string> issues;
-  if (!game_data::FromJson(json, list, error, &issues)) return Fail(path + ": " + error);
-  // Only for naming stages in the reader's issues; the checks use what the game read.
-  auto doc = nlohmann::json::parse(json, nullptr, false);
+  if (!game_data::FromJson(json, list, error, &issues)) return Fail(path, error);
+  // For naming stages in the reader's issues and for the keys it skipped; the
+  // checks use what the game read.
+  auto doc = nlohmann::ordered_json::parse(json, nullptr, false);
 
   std::vector<std::string> problems;
   for (const auto& issue : issues) problems.push_back(LabelIssue(doc, issue));
+  for (const auto& key : UnknownKeys(doc, nlohmann::ordered_json::parse(game_data::ToJson(list))))
+    problems.push_back(LabelIssue(doc, key + ": unknown key (the game ignores it)"));
   if (list.datas.empty()) problems.push_back("the list holds no stages");
   for (auto& p : CheckStages(list)) problems.push_back(std::move(p));
 
-  for (const auto& p : problems) std::printf("%s\n", p.c_str());
-  if (!problems.empty())
-    return Fail(path + ": " + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems"));
+  for (const auto& p : problems) std::printf("%s: %s\n", path.c_str(), p.c_str());
+  if (!problems.empty()) {
+    std::printf("%s: %zu %s\n", path.c_str(), problems.size(), problems.size() == 1 ? "problem" : "problems");
+    return 1;
+  }
   std::printf("%s: %zu stages, no problems\n", path.c_str(), list.datas.size());
   return 0;
 }

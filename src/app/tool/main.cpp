@@ -2,28 +2,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/tool/Commands.h"
-
-namespace {
-
-void Usage() {
-  std::fprintf(stderr,
-               "usage: longshot-tool <group> ...\n"
-               "  save decode FILE [--pretty]\n"
-               "  save encode player|game JSON_FILE OUT_FILE\n"
-               "  csv dump PATH\n"
-               "  stages validate [PATH]\n"
-               "  info decode FILE --record NAME\n"
-               "  info encode --record NAME JSON_FILE OUT_FILE\n");
-}
-
-}  // namespace
+#include "app/tool/CsvCommands.h"
+#include "app/tool/InfoCommands.h"
+#include "app/tool/SaveCommands.h"
+#include "app/tool/StagesCommands.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    Usage();
-    return 2;
-  }
+  if (argc < 2) return tool::UsageError("no command given");
   std::string group = argv[1];
   tool::Args args(argv + 2, argv + argc);
   if (group == "save") return tool::RunSave(args);
@@ -31,9 +16,8 @@ int main(int argc, char** argv) {
   if (group == "stages") return tool::RunStages(args);
   if (group == "info") return tool::RunInfo(args);
   if (group == "--help" || group == "-h") {
-    Usage();
+    tool::PrintUsage(stdout);
     return 0;
   }
-  Usage();
-  return 2;
+  return tool::UsageError("unknown group '" + group + "'");
 }

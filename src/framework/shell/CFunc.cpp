@@ -1,11 +1,10 @@
 #include "framework/shell/CFunc.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <functional>
 
 #include "framework/storage/CDateTime.h"
+#include "platform/core/Base64.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 
@@ -99,34 +98,11 @@ void CFunc::BackupFile(const std::string& a_oFilePath, const std::string& a_oBac
 }
 
 std::string CFunc::EncodeBase64(const std::uint8_t* a_pData, std::size_t a_nSize) {
-  std::string oText(4 * ((a_nSize + 2) / 3), '\0');
-  if (a_nSize == 0) return oText;
-  int nLength = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(oText.data()), a_pData, static_cast<int>(a_nSize));
-  oText.resize(static_cast<std::size_t>(std::max(nLength, 0)));
-  return oText;
+  return eng::Base64Encode(std::string_view(reinterpret_cast<const char*>(a_pData), a_nSize));
 }
 
 std::optional<std::vector<std::uint8_t>> CFunc::DecodeBase64(std::string_view a_oText) {
-  std::string oClean;
-  oClean.reserve(a_oText.size());
-  for (char c : a_oText) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    bool bIsAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                       c == '/' || c == '=';
-    if (!bIsAlphabet) return std::nullopt;
-    oClean.push_back(c);
-  }
-  if (oClean.size() % 4 != 0) return std::nullopt;
-  std::size_t nPadding = 0;
-  while (nPadding < oClean.size() && oClean[oClean.size() - 1 - nPadding] == '=') ++nPadding;
-  // "=" only as the last one or two characters.
-  if (nPadding > 2 || oClean.find('=') < oClean.size() - nPadding) return std::nullopt;
-  std::vector<std::uint8_t> oBytes(oClean.size() / 4 * 3);
-  if (oClean.empty()) return oBytes;
-  int nLength = EVP_DecodeBlock(oBytes.data(), reinterpret_cast<const unsigned char*>(oClean.data()),
-                                static_cast<int>(oClean.size()));
-  if (nLength < 0) return std::nullopt;
-  // EVP_DecodeBlock counts the padding as decoded zero bytes.
-  oBytes.resize(static_cast<std::size_t>(nLength) - nPadding);
-  return oBytes;
+  auto oBytes = eng::Base64DecodeSkippingBlanks(a_oText);
+  if (!oBytes) return std::nullopt;
+  return std::vector<std::uint8_t>(oBytes->begin(), oBytes->end());
 }

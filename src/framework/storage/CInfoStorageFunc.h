@@ -2,10 +2,11 @@
 // Load and save steps shared by the six info storages.
 //
 // Load: no file keeps the current record (first run). A file that exists but
-// cannot be decoded also keeps it: the error is logged with the file's path, a
-// copy of the file is set aside once as "<file>.broken-<yyyyMMdd-HHmmss>", and
-// the next save overwrites the file. Otherwise the decoded record replaces the
-// current one in place (references to it stay valid).
+// cannot be decoded also keeps it: the error is logged with the file's path and
+// the file is set aside (eng::fs::SetAside, "<file>.broken-<yyyyMMdd-HHmmss>"),
+// so the next load is a first run and the next save writes a new file. Otherwise
+// the decoded record replaces the current one in place (references to it stay
+// valid).
 // Save: the whole record, written atomically, folder created, no backup.
 // Main thread only.
 #include <string>
@@ -29,14 +30,14 @@ class CInfoStorageFunc {
     return true;
   }
 
+  // a + delta kept within 0 .. INT32_MAX (coin and item counts).
+  static int ClampedSum(int a_nValue, int a_nDelta);
+
   template <typename T>
   static bool SaveInfo(const std::string& a_oFilePath, T& a_tRecord) {
-    if (!CFunc::WriteMsgPackObj(a_oFilePath, a_tRecord, false)) return false;
-    ForgetBrokenFile(a_oFilePath);
-    return true;
+    return CFunc::WriteMsgPackObj(a_oFilePath, a_tRecord, false);
   }
 
  private:
   static void HandleBrokenFile(const std::string& a_oFilePath, const std::string& a_oError);
-  static void ForgetBrokenFile(const std::string& a_oFilePath);
 };

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/CsvSplit.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -20,43 +22,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::vector<std::string_view> CSVParser::SplitLines(std::string_view a_oCSV) {
-  std::vector<std::string_view> oLines;
-  std::size_t nStart = 0;
-  std::size_t i = 0;
-  while (i < a_oCSV.size()) {
-    char c = a_oCSV[i];
-    if (c != '\n' && c != '\r') {
-      ++i;
-      continue;
-    }
-    oLines.push_back(a_oCSV.substr(nStart, i - nStart));
-    bool bIsPair = i + 1 < a_oCSV.size() && (a_oCSV[i + 1] == '\n' || a_oCSV[i + 1] == '\r') && a_oCSV[i + 1] != c;
-    i += bIsPair ? 2 : 1;
-    nStart = i;
-  }
-  oLines.push_back(a_oCSV.substr(nStart));
-  return oLines;
-}
+std::vector<std::string_view> CSVParser::SplitLines(std::string_view a_oCSV) { return eng::csv::SplitLines(a_oCSV); }
 
-std::vector<std::string_view> CSVParser::SplitCells(std::string_view a_oLine) {
-  // A comma splits when the quote marks after it are even in number.
-  std::size_t nQuotesAfter = 0;
-  for (char c : a_oLine)
-    if (c == '"') ++nQuotesAfter;
-  std::vector<std::string_view> oCells;
-  std::size_t nStart = 0;
-  for (std::size_t i = 0; i < a_oLine.size(); ++i) {
-    if (a_oLine[i] == '"') {
-      --nQuotesAfter;
-    } else if (a_oLine[i] == ',' && nQuotesAfter % 2 == 0) {
-      oCells.push_back(a_oLine.substr(nStart, i - nStart));
-      nStart = i + 1;
-    }
-  }
-  oCells.push_back(a_oLine.substr(nStart));
-  return oCells;
-}
+std::vector<std::string_view> CSVParser::SplitCells(std::string_view a_oLine) { return eng::csv::SplitCells(a_oLine); }
 
 std::optional<int> CSVParser::ParseInt(std::string_view a_oText) {
   a_oText = TrimBlanks(a_oText);

@@ -1,14 +1,15 @@
 #pragma once
 // The framework's CSV dialect for table resources.
 //
-// Lines end at "\r\n", "\n\r", "\n" or "\r"; the first line names the columns
-// and fewer than two lines give no rows. A line splits into cells at every comma
-// outside double quotes (a comma followed by an even number of quote marks up
-// to the end of the line). A line whose first cell is empty is skipped. A row
-// maps column i to cell i for the columns that have a cell.
+// Lines and cells are split by eng::csv (CsvSplit.h), as the game's balance
+// tables are; the first line names the columns and fewer than two lines give no
+// rows. A line whose first cell is empty is skipped. A row maps column i to
+// cell i for the columns that have a cell.
 //
-// Every cell is normalised to a text: quote marks are removed from both ends,
-// each backslash-n becomes a line break, then a cell that reads as a 32-bit
+// Cells keep their own rules, unlike the balance tables' (CSVReader): header
+// cells are normalised too, there is no byte order mark to skip, and every cell
+// is normalised to a text: quote marks are removed from both ends, each
+// backslash-n becomes a line break (the balance tables drop backslashes), then a cell that reads as a 32-bit
 // integer becomes its plain decimal text ("007" -> "7", "+5" -> "5") and one
 // that reads as a real number its shortest general text with up to 7
 // significant digits ("0.50" -> "0.5", "1e8" -> "1E+08"). Numbers use the

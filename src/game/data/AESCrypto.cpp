@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/core/Base64.h"
+
 #ifndef LONGSHOT_SAVE_PASSWORD
 #error "LONGSHOT_SAVE_PASSWORD comes from src/game/data/SavePassword.cmake"
 #endif
@@ -78,9 +80,9 @@ std::string Aes128CbcEncrypt(std::string_view key16, std::string_view iv16, std:
 
 void AppendEncryptedBase64(std::string_view key16, std::string_view iv16, std::string& out, std::string_view plain) {
   std::size_t start = out.size();
-  out.reserve(start + Base64EncodedSize(plain.size() / 16 * 16 + 16));
+  out.reserve(start + eng::Base64EncodedSize(plain.size() / 16 * 16 + 16));
   auto encode = [&](const unsigned char* bytes, std::size_t n) {
-    AppendBase64(out, std::string_view(reinterpret_cast<const char*>(bytes), n));
+    eng::AppendBase64(out, std::string_view(reinterpret_cast<const char*>(bytes), n));
   };
   if (!EncryptInPieces(key16, iv16, plain, encode)) out.resize(start);
 }
@@ -128,7 +130,7 @@ void AESCrypto::Append_Encrypted(std::string& out, std::string_view plain) {
 }
 
 std::optional<std::string> AESCrypto::Decrypt(std::string_view encrypt, std::string* error) {
-  auto buffer = game_data::Base64Decode(encrypt);
+  auto buffer = eng::Base64Decode(encrypt);
   if (!buffer) {
     if (error) *error = "the text is not valid Base64";
     return std::nullopt;

@@ -38,12 +38,4 @@ bool Aes128CbcDecryptInPlace(std::string_view key16, std::string_view iv16, std:
 // copy of the whole cipher text; appends nothing when the library fails.
 void AppendEncryptedBase64(std::string_view key16, std::string_view iv16, std::string& out, std::string_view plain);
 
-// Base64 with the standard alphabet and "=" padding, no line breaks.
-std::size_t Base64EncodedSize(std::size_t bytes);
-void AppendBase64(std::string& out, std::string_view bytes);
-std::string Base64Encode(std::string_view bytes);
-// Strict: the length is a multiple of 4, only the alphabet, "=" only as the last
-// one or two characters. No white space.
-std::optional<std::string> Base64Decode(std::string_view text);
-
 }  // namespace game_data

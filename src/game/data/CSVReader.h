@@ -102,7 +102,11 @@ class CSVReader {
 
   // The splitting steps, exactly as the two patterns split: lines at CR LF, LF CR,
   // LF or CR (an empty piece is an empty line); cells at every comma followed by
-  // an even number of double quotes up to the end of the line.
+  // an even number of double quotes up to the end of the line. Both are
+  // eng::csv's (CsvSplit.h), shared with the framework's tables; the cells here
+  // keep their own meaning (Clean_Cell drops backslashes and the header is taken
+  // as written, while the framework turns backslash-n into a line break and
+  // normalises numbers), so each reader cleans its own cells.
   static std::vector<std::string_view> Split_Lines(std::string_view text);
   static std::vector<std::string_view> Split_Cells(std::string_view line);
   // A cell's text after quote trimming and backslash removal.

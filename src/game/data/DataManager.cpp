@@ -35,18 +35,6 @@ std::string FormatNow(const char* pattern, bool utc) {
   return std::string(buf, n);
 }
 
-// Renames `path` to `path + tag + "-<yyyyMMdd-HHmmss>"`, never over an existing
-// file. Returns the new path, or empty when the rename failed.
-std::string MoveAside(const std::string& path, const char* tag) {
-  std::string base = path + tag + FormatNow("-%Y%m%d-%H%M%S", false);
-  std::string target = base;
-  for (int i = 1; eng::fs::Exists(target); ++i) {
-    if (i > 1000) return {};
-    target = base + "-" + std::to_string(i);
-  }
-  return eng::fs::Rename(path, target) ? target : std::string();
-}
-
 void LogIssues(const std::string& what, const std::vector<std::string>& issues) {
   for (std::size_t i = 0; i < issues.size() && i < kMaxListedIssues; ++i)
     eng::LogWarning(what + ": " + issues[i] + "; the field keeps its default");
@@ -96,7 +84,7 @@ Record LoadRecord(const std::string& path) {
     }
   }
   // Never overwrite the only copy of the player's data: set it aside first.
-  std::string aside = MoveAside(path, ".broken");
+  std::string aside = eng::fs::SetAside(path);
   if (aside.empty()) {
     eng::LogError("save file " + path + " cannot be decoded (" + failure +
                   ") nor set aside; the game continues with defaults");
@@ -131,7 +119,7 @@ void DataManager::Get_Data() {
     // broken key-value store also looks like a first start.
     for (const std::string& path : {Player_Data_Path(), Game_Data_Path()}) {
       if (!eng::fs::Exists(path)) continue;
-      std::string aside = MoveAside(path, ".reset");
+      std::string aside = eng::fs::SetAside(path, "reset");
       if (aside.empty()) {
         eng::LogError("first start: cannot set aside " + path + "; removing it");
         eng::fs::Remove(path);

@@ -5,6 +5,7 @@
 
 #include "game/data/AESCrypto.h"
 #include "game/data/Json.h"
+#include "platform/core/Base64.h"
 
 namespace game_data {
 namespace {
@@ -49,7 +50,8 @@ std::string EncodeEnvelope(std::string_view text) {
   return out;
 }
 
-std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error, bool checkUtf8) {
+std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::string& error, bool checkUtf8,
+                                               std::size_t* trailingBytes) {
   auto fail = [&](const char* why) -> std::optional<std::string_view> {
     error = why;
     return std::nullopt;
@@ -79,13 +81,14 @@ std::optional<std::string_view> DecodeEnvelope(std::string_view bytes, std::stri
   if (at >= bytes.size() || static_cast<unsigned char>(bytes[at]) != kMessageEnd)
     return fail("no message end record after the string");
   if (checkUtf8 && !IsValidUtf8(text)) return fail("the string is not valid UTF-8");
+  if (trailingBytes) *trailingBytes = bytes.size() - at - 1;
   return text;
 }
 
 std::string EncodeSaveFile(std::string_view json) {
   // PKCS #7 always pads, so the cipher text and its Base64 have known sizes and
   // the Base64 can be written straight into the stream after its length.
-  std::size_t textSize = Base64EncodedSize((json.size() / 16 + 1) * 16);
+  std::size_t textSize = eng::Base64EncodedSize((json.size() / 16 + 1) * 16);
   std::string out;
   out.reserve(sizeof(kPrefix) + 5 + textSize + 1);
   out.append(reinterpret_cast<const char*>(kPrefix), sizeof(kPrefix));
@@ -99,7 +102,7 @@ std::string EncodeSaveFile(std::string_view json) {
 
 DecodedSave DecodeSaveFile(std::string_view bytes) {
   DecodedSave result;
-  auto text = DecodeEnvelope(bytes, result.error, false);  // Base64 admits ASCII only
+  auto text = DecodeEnvelope(bytes, result.error, false, &result.trailingBytes);  // Base64 admits ASCII only
   if (!text) return result;
   if (text->empty()) {
     result.status = DecodedSave::Status::Empty;

@@ -31,18 +31,26 @@ Color Color::Lerp(const Color& from, const Color& to, float t) {
   return LerpUnclamped(from, to, std::clamp(t, 0.0f, 1.0f));
 }
 
-bool Color::TryParseHex(std::string_view text, Color& out) {
-  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-  if (text.size() != 6 && text.size() != 8) return false;
+bool Color::TryParseHexDigits(std::string_view digits, Color& out) {
+  std::size_t n = digits.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) return false;
+  const bool isShort = n <= 4;
+  const std::size_t perChannel = isShort ? 1 : 2;
   float channels[4] = {0, 0, 0, 1};
-  for (std::size_t i = 0; i < text.size() / 2; ++i) {
-    int hi = HexDigit(text[2 * i]);
-    int lo = HexDigit(text[2 * i + 1]);
+  for (std::size_t i = 0; i < n / perChannel; ++i) {
+    int hi = HexDigit(digits[perChannel * i]);
+    int lo = isShort ? hi : HexDigit(digits[perChannel * i + 1]);
     if (hi < 0 || lo < 0) return false;
     channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
   }
   out = {channels[0], channels[1], channels[2], channels[3]};
   return true;
+}
+
+bool Color::TryParseHex(std::string_view text, Color& out) {
+  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+  if (text.size() != 6 && text.size() != 8) return false;
+  return TryParseHexDigits(text, out);
 }
 
 Color Color::FromHex(std::string_view text, const Color& fallback) {

@@ -28,6 +28,10 @@ struct Color {
   // "#RRGGBB" or "#RRGGBBAA" (the '#' is optional, hex digits in either case).
   // False, and `out` untouched, for anything else.
   static bool TryParseHex(std::string_view text, Color& out);
+  // The one hex-digit reader under every colour text: 3, 4, 6 or 8 hex digits
+  // (RGB, RGBA, RRGGBB, RRGGBBAA, no '#', either case; a short digit d means dd,
+  // absent alpha is 1). False, and `out` untouched, for anything else.
+  static bool TryParseHexDigits(std::string_view digits, Color& out);
   // As TryParseHex; a malformed text logs an error naming it and gives `fallback`.
   static Color FromHex(std::string_view text, const Color& fallback = White());
   // "#RRGGBBAA" (or "#RRGGBB" without alpha), upper case, channels clamped and rounded.

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
 
 namespace eng::fs {
 namespace {
@@ -155,6 +158,35 @@ bool Rename(const std::string& from, const std::string& to) {
 bool Copy(const std::string& from, const std::string& to) {
   auto bytes = ReadFile(from);
   return bytes && WriteFileAtomic(to, *bytes);
+}
+
+namespace {
+// Renames without replacing an existing `to`: false with errno EEXIST when taken.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without RENAME_NOREPLACE: a hard link also refuses a taken name.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+}  // namespace
+
+std::string SetAside(const std::string& path, std::string_view tag) {
+  std::time_t t = std::chrono::system_clock::to_time_t(Now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char stamp[32];
+  std::size_t n = std::strftime(stamp, sizeof(stamp), "-%Y%m%d-%H%M%S", &tm);
+  const std::string base = path + "." + std::string(tag) + std::string(stamp, n);
+  std::string target = base;
+  for (int i = 1; i <= 1000; ++i) {
+    if (RenameNoReplace(path, target)) return target;
+    if (errno != EEXIST) break;
+    target = base + "-" + std::to_string(i);
+  }
+  LogError("cannot set aside " + path + " as " + target + ": " + std::strerror(errno));
+  return {};
 }
 
 std::vector<std::string> ListDirectory(const std::string& path) {

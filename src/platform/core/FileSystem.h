@@ -33,6 +33,12 @@ bool CreateDirectories(const std::string& path);
 bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
 bool Copy(const std::string& from, const std::string& to);
+// The one way a stored file that cannot be used is kept for later inspection:
+// renames `path` to "<path>.<tag>-<yyyyMMdd-HHmmss>" (local time of Now()),
+// adding "-1", "-2", ... when that name is taken, so an earlier set-aside file
+// is never overwritten. Returns the new path, or empty (logged) when the
+// rename failed and the file is still at `path`.
+std::string SetAside(const std::string& path, std::string_view tag = "broken");
 // Names (not paths) of the entries of a folder, sorted; empty when it does not exist.
 std::vector<std::string> ListDirectory(const std::string& path);
 std::string Join(std::string_view a, std::string_view b);

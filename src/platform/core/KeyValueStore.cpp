@@ -1,6 +1,5 @@
 #include "platform/core/KeyValueStore.h"
 
-#include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -8,19 +7,9 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
-#include "platform/core/WallClock.h"
 
 namespace eng {
 namespace {
-
-std::string BrokenSuffix() {
-  std::time_t t = std::chrono::system_clock::to_time_t(Now());
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof(buf), ".broken-%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
 }  // namespace
 
 KeyValueStore& KeyValueStore::Instance() {
@@ -44,9 +33,9 @@ void KeyValueStore::Load() {
   if (!text) return;
   nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    std::string aside = path_ + BrokenSuffix();
-    fs::Rename(path_, aside);
-    LogError("key-value store " + path_ + " is not valid JSON; set aside as " + aside);
+    std::string aside = fs::SetAside(path_);
+    LogError("key-value store " + path_ + " is not valid JSON; " +
+             (aside.empty() ? std::string("it stays in place") : "set aside as " + aside));
     return;
   }
   for (auto& [key, v] : j.items()) {

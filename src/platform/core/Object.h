@@ -14,6 +14,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
+
 namespace eng {
 
 using InstanceId = std::int64_t;
@@ -66,8 +68,12 @@ class Handle {
   Handle(const Handle<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
 
   T* Get() const { return life_ && life_->object ? ptr_ : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const {
+    T* object = Get();
+    ENG_ASSERT(object != nullptr, "a null or destroyed handle is dereferenced (check it or use Get())");
+    return object;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsAlive() const { return Get() != nullptr; }
   // True when the handle was never set (as opposed to set and since destroyed).

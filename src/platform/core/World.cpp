@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -234,6 +235,7 @@ int World::BroadcastMessage(std::string_view message) {
 // ---------------------------------------------------------------- destruction
 
 void World::Destroy(Object* object, float delaySeconds) {
+  ENG_ASSERT(std::this_thread::get_id() == thread_, "World::Destroy called off the thread that made the world");
   if (!object || object->destroyRequested_) return;
   if (delaySeconds > 0) {
     delayedDestroys_.push_back({Handle<Object>(object), gameTime_ + delaySeconds});
@@ -480,6 +482,7 @@ void World::RemoveSystem(FrameSystem* system) {
 void World::RunAtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
 void World::Step(float realDelta) {
+  ENG_ASSERT(std::this_thread::get_id() == thread_, "World::Step called off the thread that made the world");
   inFrame_ = true;
   Time& time = Time::Instance();
   Input::Instance().BeginFrame();

@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -180,6 +181,8 @@ class World {
   void ForEachComponent(const std::function<void(Component*)>& fn);
 
   World* previous_ = nullptr;
+  // The thread that made the world; it alone may step it or change its objects.
+  std::thread::id thread_ = std::this_thread::get_id();
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
   int nextSceneHandle_ = 1;

@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlGraphicsDevice.h"
 #include "platform/render/GraphicsDevice.h"
+#include "platform/render/NullGraphicsDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"

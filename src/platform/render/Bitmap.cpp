@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/core/Assert.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 
@@ -27,6 +28,7 @@ void Bitmap::Set(int x, int y, glm::u8vec4 rgba) {
 }
 
 Bitmap Bitmap::Filled(int width, int height, glm::u8vec4 rgba) {
+  ENG_ASSERT(width >= 0 && height >= 0, "Bitmap::Filled needs a size of 0 or more");
   Bitmap img;
   img.width = width;
   img.height = height;

@@ -127,7 +127,4 @@ class GraphicsDevice {
   DeviceStats stats_;
 };
 
-// The headless device.
-std::unique_ptr<GraphicsDevice> CreateNullGraphicsDevice();
-
 }  // namespace eng

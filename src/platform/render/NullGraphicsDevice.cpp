@@ -1,7 +1,8 @@
+#include "platform/render/NullGraphicsDevice.h"
+
 #include <unordered_set>
 
 #include "platform/core/Log.h"
-#include "platform/render/GraphicsDevice.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 

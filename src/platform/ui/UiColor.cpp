@@ -7,13 +7,6 @@
 namespace eng {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 struct NamedColor {
   const char* name;
   unsigned rgb;
@@ -32,20 +25,9 @@ constexpr NamedColor kNamed[] = {
 std::optional<Color> ParseUiColor(std::string_view text) {
   if (text.empty()) return std::nullopt;
   if (text.front() == '#') {
-    std::string_view hex = text.substr(1);
-    std::size_t n = hex.size();
-    if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
-    int digits[8] = {};
-    for (std::size_t i = 0; i < n; ++i)
-      if ((digits[i] = HexDigit(hex[i])) < 0) return std::nullopt;
-    float ch[4] = {1, 1, 1, 1};
-    if (n <= 4) {
-      for (std::size_t i = 0; i < n; ++i) ch[i] = static_cast<float>(digits[i] * 17) / 255.0f;
-    } else {
-      for (std::size_t i = 0; i < n / 2; ++i)
-        ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
-    }
-    return Color(ch[0], ch[1], ch[2], ch[3]);
+    Color c;
+    if (!Color::TryParseHexDigits(text.substr(1), c)) return std::nullopt;
+    return c;
   }
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

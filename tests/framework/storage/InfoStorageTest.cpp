@@ -149,7 +149,7 @@ TEST_F(InfoStorageTest, ABrokenFileKeepsTheRecordIsSetAsideOnceAndIsReplacedOnSa
     EXPECT_EQ(oStorage.LoadUserInfo().NumCoins(), 7);
     EXPECT_TRUE(oLog.Contains("cannot read the info file " + oPath, eng::LogType::Error));
     EXPECT_TRUE(oLog.Contains(oReason, eng::LogType::Error)) << oContent;
-    // Loading again does not make a second copy.
+    // The file is renamed away, so loading again sets nothing more aside.
     oStorage.LoadUserInfo();
     int nCopies = 0;
     for (auto& oName : FilesIn(DataDir())) {

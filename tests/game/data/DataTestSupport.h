@@ -13,6 +13,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/SaveFile.h"
 #include "platform/core/AppFacts.h"
+#include "platform/core/Base64.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Services.h"
@@ -32,10 +33,10 @@ inline eng::SystemTime FixedNow() {
 inline std::string WithDamagedLastBlock(const std::string& file) {
   std::string error;
   auto text = game_data::DecodeEnvelope(file, error);
-  auto cipher = game_data::Base64Decode(text.value_or(""));
+  auto cipher = eng::Base64Decode(text.value_or(""));
   if (!cipher || cipher->empty()) return file;
   cipher->back() = static_cast<char>(cipher->back() ^ 0x5A);
-  return game_data::EncodeEnvelope(game_data::Base64Encode(*cipher));
+  return game_data::EncodeEnvelope(eng::Base64Encode(*cipher));
 }
 
 class DataFolderTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 // The three layers of a save file: the MS-NRBF envelope, AES-128-CBC with
-// PKCS #7, Base64. The reference files under fixtures/ were made outside this
+// PKCS #7, Base64 (its own tests are with the engine core). The reference files under fixtures/ were made outside this
 // code (a short Python envelope writer and `openssl enc -aes-128-cbc` under the
 // default password), so reading and writing them proves the layers against an
 // independent implementation.
@@ -12,6 +12,7 @@
 #include "game/data/DataTestSupport.h"
 #include "game/data/AESCrypto.h"
 #include "game/data/SaveFile.h"
+#include "platform/core/Base64.h"
 #include "platform/core/FileSystem.h"
 
 namespace {
@@ -90,7 +91,11 @@ TEST(SaveEnvelope, BrokenStreamsAreRejectedWithTheReason) {
   }
   // A stream reader stops at the message end; what follows is not part of the stream.
   std::string error;
-  EXPECT_TRUE(DecodeEnvelope(good + "junk", error));
+  std::size_t trailing = 99;
+  EXPECT_TRUE(DecodeEnvelope(good + "junk", error, true, &trailing));
+  EXPECT_EQ(trailing, 4u);
+  EXPECT_TRUE(DecodeEnvelope(good, error, true, &trailing));
+  EXPECT_EQ(trailing, 0u);
 }
 
 TEST(SaveCipher, MatchesTheStandardCbcVectorAndPadsAWholeBlock) {
@@ -116,64 +121,6 @@ TEST(SaveCipher, MatchesTheStandardCbcVectorAndPadsAWholeBlock) {
   EXPECT_NE(error.find("padding"), std::string::npos) << error;
 }
 
-TEST(SaveCipher, Base64IsStandardAndStrict) {
-  EXPECT_EQ(Base64Encode(""), "");
-  EXPECT_EQ(Base64Encode("f"), "Zg==");
-  EXPECT_EQ(Base64Encode("fo"), "Zm8=");
-  EXPECT_EQ(Base64Encode("foo"), "Zm9v");
-  EXPECT_EQ(Base64Encode("\xfb\xff"), "+/8=");
-  EXPECT_EQ(Base64Decode("Zm9vYg=="), "foob");
-  EXPECT_EQ(Base64Decode("+/8="), "\xfb\xff");
-  for (const char* bad : {"Zg=", "Zg", "Z===", "====", "Zm9v\n", "Zm 9", "Zg==Zg==", "Zm-_", "Z=g="})
-    EXPECT_FALSE(Base64Decode(bad)) << bad;
-}
-
-// Base64 the slow obvious way, with the same rules: whole groups of four, one or
-// two "=" at the very end only, leftover bits of the last character ignored.
-std::optional<std::string> PlainBase64Decode(std::string_view text) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::size_t pad = 0;
-  while (pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
-  if (pad > 2) return std::nullopt;
-  uint32_t bits = 0;
-  int count = 0;
-  std::string out;
-  for (char c : text.substr(0, text.size() - pad)) {
-    std::size_t v = alphabet.find(c);
-    if (v == std::string::npos) return std::nullopt;
-    bits = (bits << 6) | static_cast<uint32_t>(v);
-    if (++count % 4 == 0) out += {static_cast<char>(bits >> 16), static_cast<char>(bits >> 8), static_cast<char>(bits)};
-  }
-  if (count % 4 >= 2) out += static_cast<char>(bits >> (count % 4 == 2 ? 4 : 10));
-  if (count % 4 == 3) out += static_cast<char>(bits >> 2);
-  return out;
-}
-
-TEST(SaveCipher, Base64AgreesWithAPlainCodecOnEveryByteAtEveryPlace) {
-  // Long enough for the vector paths (32 characters a step) and their scalar tails.
-  std::string bytes;
-  for (int i = 0; i < 200; ++i) bytes += static_cast<char>((i * 167 + 13) & 0xFF);
-  for (std::size_t n = 0; n <= bytes.size(); ++n) {
-    std::string text = Base64Encode(bytes.substr(0, n));
-    ASSERT_EQ(PlainBase64Decode(text), bytes.substr(0, n)) << "encoding " << n << " bytes";
-    ASSERT_EQ(Base64Decode(text), bytes.substr(0, n)) << n;
-  }
-  int mismatches = 0;
-  for (std::size_t n : {72, 73, 74}) {  // no, two and one "="
-    const std::string good = Base64Encode(bytes.substr(0, n));
-    for (std::size_t at = 0; at < good.size(); ++at) {
-      for (int c = 0; c < 256; ++c) {
-        std::string text = good;
-        text[at] = static_cast<char>(c);
-        if (Base64Decode(text) != PlainBase64Decode(text) && ++mismatches <= 5)
-          ADD_FAILURE() << "byte " << c << " at " << at << " of " << good;
-      }
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-}
-
 TEST(SaveCipher, TextCipherUsesTheDefaultPasswordKeyAndIv) {
   if (!AESCrypto::Is_Default_Password()) GTEST_SKIP() << "reference values need the default password";
   // Made with openssl enc -aes-128-cbc, key and IV the first 16 password characters.
@@ -190,7 +137,7 @@ TEST(SaveCipher, RoundTripsAnyTextAndAlwaysWholeBlocks) {
     for (std::size_t i = 0; i < n; ++i) plain += static_cast<char>('a' + i % 26);
     plain += "\xc3\xa9\xe0\xb8\x81";  // non-ASCII text survives as UTF-8 bytes
     std::string b64 = DataManager::AESEncrypt128(plain);
-    auto cipher = Base64Decode(b64);
+    auto cipher = eng::Base64Decode(b64);
     ASSERT_TRUE(cipher);
     EXPECT_EQ(cipher->size() % 16, 0u);
     EXPECT_GE(cipher->size(), 16u);

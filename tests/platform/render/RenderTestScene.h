@@ -10,6 +10,7 @@
 #include "platform/render/GlGraphicsDevice.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/NullGraphicsDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"

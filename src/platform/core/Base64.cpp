@@ -1,19 +1,18 @@
-// Base64 of the save files (declared in AESCrypto.h). Scalar table code, and on
-// x86-64 processors with AVX2 a vector path for the long middle of a text, 32
-// characters (24 bytes) per step; both accept and reject exactly the same texts
-// and give the same bytes.
+// Scalar table code, and on x86-64 processors with AVX2 a vector path for the
+// long middle of a text, 32 characters (24 bytes) per step; both accept and
+// reject exactly the same texts and give the same bytes.
+#include "platform/core/Base64.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-#include "game/data/AESCrypto.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define LONGSHOT_BASE64_AVX2 1
 #endif
 
-namespace game_data {
+namespace eng {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -201,4 +200,13 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   return out;
 }
 
-}  // namespace game_data
+std::optional<std::string> Base64DecodeSkippingBlanks(std::string_view text) {
+  if (text.find_first_of(" \t\r\n") == std::string_view::npos) return Base64Decode(text);
+  std::string clean;
+  clean.reserve(text.size());
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') clean.push_back(c);
+  return Base64Decode(clean);
+}
+
+}  // namespace eng
