@@ -7,6 +7,7 @@
 #include "app/game/DesktopOptions.h"
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
+#include "framework/shell/base/FrameworkComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 
   eng::RegisterEngineComponents();
+  RegisterFrameworkComponents();
   int code = 0;
   {
     // The world goes before the process-wide services it uses.

@@ -9,11 +9,14 @@
 #include "platform/ui/SpriteInfo.h"
 
 void CImgLocalizer::VisitFields(eng::FieldVisitor& a_oVisitor) {
-  eng::Component::VisitFields(a_oVisitor);
+  CUIComponent::VisitFields(a_oVisitor);
   a_oVisitor.Field("m_oBasePath", m_oBasePath);
 }
 
-void CImgLocalizer::Awake() { m_oImg = GetNode()->GetComponentInChildren<eng::Image>(true); }
+void CImgLocalizer::Awake() {
+  CUIComponent::Awake();
+  m_oImg = GetNode()->GetComponentInChildren<eng::Image>(true);
+}
 
 void CImgLocalizer::SetImg(const std::string& a_oBasePath) {
   auto& oStorage = CCommonAppInfoStorage::Inst();

@@ -6,12 +6,15 @@
 #include "platform/sdk/ThaiTextAdjuster.h"
 
 void CTextLocalizer::VisitFields(eng::FieldVisitor& a_oVisitor) {
-  eng::Component::VisitFields(a_oVisitor);
+  CUIComponent::VisitFields(a_oVisitor);
   a_oVisitor.Field("m_oKey", m_oKey);
   a_oVisitor.Field("m_oThaiFontPath", m_oThaiFontPath);
 }
 
-void CTextLocalizer::Awake() { m_oText = GetNode()->GetComponentInChildren<eng::Text>(true); }
+void CTextLocalizer::Awake() {
+  CUIComponent::Awake();
+  m_oText = GetNode()->GetComponentInChildren<eng::Text>(true);
+}
 
 void CTextLocalizer::SetString(const std::string& a_oKey) {
   m_oKey = a_oKey;
