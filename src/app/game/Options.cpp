@@ -1,5 +1,6 @@
 #include "app/game/Options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +49,11 @@ const char* UsageText() {
          "  --script FILE      run the driver commands of FILE (\"-\": read them from standard\n"
          "                     input and answer each on standard output); see docs/driver.md\n"
          "  --clock-offset S   start the wall clock S seconds from now (negative: in the past)\n"
+         "  --platform KIND    device (default: the device's branches, ads and log-in\n"
+         "                     through local stand-ins) or dev (the development branches)\n"
+         "  --country CC       the country the device reports (default: from the locale)\n"
+         "  --store-version X  the store's version of the game (default: none)\n"
+         "  --ad-seconds S     how long a rewarded test ad runs (default 5)\n"
          "  --help             this text\n"
          "desktop only:\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
@@ -95,6 +101,26 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       if (!v || end == v || *end || !std::isfinite(f) || std::fabs(f) > 1e10)
         return std::string("--clock-offset needs a number of seconds (within 1e10)");
       o.clockOffset = f;
+    } else if (a == "--platform") {
+      const char* v = value("--platform");
+      if (!v || (std::string(v) != "device" && std::string(v) != "dev")) return std::string("--platform needs device or dev");
+      o.devPlatform = std::string(v) == "dev";
+    } else if (a == "--country") {
+      const char* v = value("--country");
+      std::string c = v ? v : "";
+      bool letters = c.size() == 2 && std::isalpha(static_cast<unsigned char>(c[0])) && std::isalpha(static_cast<unsigned char>(c[1]));
+      if (!letters) return std::string("--country needs a two-letter country code");
+      o.country = c;
+    } else if (a == "--store-version") {
+      const char* v = value("--store-version");
+      if (!v || !*v) return std::string("--store-version needs a value");
+      o.storeVersion = v;
+    } else if (a == "--ad-seconds") {
+      const char* v = value("--ad-seconds");
+      char* end = nullptr;
+      double f = v ? std::strtod(v, &end) : -1;
+      if (!v || end == v || *end || !(f >= 0) || f > 3600) return std::string("--ad-seconds needs a number of seconds from 0 to 3600");
+      o.adSeconds = f;
     } else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--script") {
       const char* v = value(a.c_str());
       if (!v || !*v) return a + " needs a value";

@@ -19,6 +19,10 @@ struct Options {
   std::optional<double> clockOffset;  // --clock-offset S: seconds added to the wall clock
   bool verbose = false;
   bool help = false;
+  bool devPlatform = false;           // --platform dev (default: device)
+  std::string country;                // --country CC
+  std::string storeVersion;           // --store-version X
+  std::optional<double> adSeconds;    // --ad-seconds S
   // Options the desktop backend reads; kept as given.
   std::vector<std::string> backendArgs;
 };

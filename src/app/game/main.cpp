@@ -1,6 +1,7 @@
 // The game executable.
 #include <chrono>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 
 #include "app/game/DemoScenes.h"
@@ -34,7 +35,13 @@ int main(int argc, char** argv) {
   }
   if (options.clockOffset)
     eng::ShiftNow(std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*options.clockOffset * 1000.0))));
-  eng::AppFacts::Instance().headless = options.headless;
+  eng::AppFacts& facts = eng::AppFacts::Instance();
+  facts.headless = options.headless;
+  facts.isMobile = !options.devPlatform;
+  for (char& c : options.country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  facts.countryOverride = options.country;
+  facts.storeVersion = options.storeVersion;
+  if (options.adSeconds) facts.rewardAdSeconds = *options.adSeconds;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 
   eng::RegisterEngineComponents();

@@ -18,6 +18,10 @@ struct AppFacts {
   std::string version = "0.1.0";
   std::string platform = "Linux";     // "Linux", "Android", "IPhonePlayer", "Editor"...
   bool isEditor = false;
+  // The one predicate for "runs on a device": true, the game takes the device's
+  // branches (ads, social log-in, the plug-in's replies) with the stand-ins in
+  // place of the device services; false (--platform dev, and tests by default),
+  // the development branches. Read it here, nowhere else.
   bool isMobile = false;
   std::string persistentDataPath;     // set by InitAppFacts: XDG data dir + "/longshot"
   std::string assetsPath;             // the folder resources are read from
@@ -31,6 +35,13 @@ struct AppFacts {
   bool headless = true;
   std::string systemLanguage = "English";  // engine's language name
   std::string deviceModel = "Desktop";
+  // What the device stand-ins answer, from the command line: the country code
+  // (--country; empty: from the locale), the store's version of the game
+  // (--store-version; empty: none known) and how long a rewarded test ad runs
+  // (--ad-seconds).
+  std::string countryOverride;
+  std::string storeVersion;
+  double rewardAdSeconds = 5.0;
 
   // The process-wide facts.
   static AppFacts& Instance();
