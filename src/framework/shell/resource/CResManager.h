@@ -11,7 +11,8 @@
 // materials have no default loader here (the renderer and the font library keep
 // their own); a creator can be added for them.
 //
-// On creation the manager caches "DefSprite", the 1 x 1 white sprite.
+// On creation the manager caches "DefSprite", the 1 x 1 white sprite. It is a
+// persistent singleton (CSingleton): its node lives as long as its world.
 // Resources are shared: what GetRes hands out stays valid after RemoveRes.
 // Main thread only.
 #include <any>
@@ -21,13 +22,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CSingleton.h"
 #include "framework/shell/resource/CResTypes.h"
 
 class CResManager : public CSingleton<CResManager> {
  public:
   static constexpr const char* DEF_SPRITE_NAME = "DefSprite";
   static constexpr const char* CLONE_SUFFIX = "(Clone)";
+
+  CResManager();
 
   // A loader of one kind: the resource of a path (std::shared_ptr<const T>
   // inside), or an empty value when it cannot be loaded.
@@ -90,9 +93,6 @@ class CResManager : public CSingleton<CResManager> {
   void Reset();
 
  private:
-  friend class CSingleton<CResManager>;
-  CResManager();
-
   template <typename T>
   static CResCreator WrapCreator(std::function<std::shared_ptr<const T>(const std::string&)> a_oCreator) {
     return [oCreator = std::move(a_oCreator)](const std::string& a_oPath) -> std::any {

@@ -1,10 +1,12 @@
 #include "framework/shell/sound/CSnd.h"
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Node.h"
 
-void CSnd::Awake() { AudioSrc(); }
+void CSnd::Awake() {
+  CComponent::Awake();
+  AudioSrc();
+}
 
 eng::AudioSource* CSnd::AudioSrc() {
   if (m_oAudioSrc.IsEmpty() && GetNode() != nullptr) {
@@ -54,6 +56,3 @@ void CSnd::StopSnd() {
   if (auto* pSrc = AudioSrc()) pSrc->Stop();
 }
 
-void RegisterSndComponents() {
-  if (!eng::ComponentRegistry::Has("CSnd")) eng::ComponentRegistry::Register<CSnd>("CSnd");
-}

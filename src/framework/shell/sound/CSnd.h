@@ -5,6 +5,7 @@
 // until it is resumed or stopped. Main thread only.
 #include <memory>
 
+#include "framework/shell/base/CComponent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -13,7 +14,7 @@ namespace eng {
 struct AudioClip;
 }
 
-class CSnd : public eng::Component {
+class CSnd : public CComponent {
  public:
   bool IsPause() const { return m_bIsPause; }
   bool IsPlaying() const;
@@ -40,5 +41,3 @@ class CSnd : public eng::Component {
   bool m_bIsPause = false;
   float m_fSpatialBlend3D = 1.0f;
 };
-
-void RegisterSndComponents();

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/shell/CDeviceMsgSender.h"
 #include "framework/shell/KCDefine.h"
+#include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/resource/CResManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/DeviceVibration.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -44,23 +45,8 @@ std::shared_ptr<const eng::AudioClip> ClipOf(const std::string& a_oPath) {
 
 }  // namespace
 
-CSndManager& CSndManager::Inst() {
-  if (!s_oInst) {
-    eng::World* pWorld = eng::World::Current();
-    if (pWorld == nullptr) {
-      eng::LogAssert("CSndManager: asked for before any world exists");
-      std::abort();
-    }
-    eng::Node* pNode = pWorld->CreateNode("CSndManager");
-    pNode->SetDontDestroyOnLoad();
-    pNode->AddComponent<CSndManager>();
-  }
-  return *s_oInst.Get();
-}
-
 void CSndManager::Awake() {
-  s_oInst = this;
-  RegisterSndComponents();
+  CSingleton<CSndManager>::Awake();
   m_oBGSnd = CreateSnd(KCDefine::U_OBJ_P_G_BG_SND, BG_SND_NAME);
 }
 
@@ -209,4 +195,10 @@ void CSndManager::Vibrate(float a_fDuration, EVibrateType a_eType, EVibrateStyle
   oMsg["Duration"] = FloatText(fDuration);
   oMsg["Intensity"] = FloatText(fIntensity);
   m_oDeviceMsgSender->Send(VIBRATE_CMD, oMsg.dump(), nullptr);
+}
+
+void RegisterSndComponents() {
+  if (!eng::ComponentRegistry::Has("CSnd")) eng::ComponentRegistry::Register<CSnd>("CSnd");
+  if (!eng::ComponentRegistry::Has("CSndManager")) eng::ComponentRegistry::Register<CSndManager>("CSndManager");
+  CSceneManager::Hooks().PlayEffectSnd = [](const std::string& a_oPath) { CSndManager::Inst().PlayFXSnd(a_oPath); };
 }

@@ -16,7 +16,7 @@
 // "Vibrate" to the device bridge when one is set, and otherwise (the desktop)
 // asks the device for a buzz of that duration and intensity (logged, and a
 // plugged-in game controller rumbles). Both do nothing while IsDisableVibrate.
-// Main thread only.
+// A persistent singleton (CSingleton). Main thread only.
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +25,7 @@
 
 #include <glm/glm.hpp>
 
+#include "framework/shell/base/CSingleton.h"
 #include "framework/shell/sound/CSnd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -34,18 +35,13 @@ class CDeviceMsgSender;
 enum class EVibrateType { NONE = -1, SELECTION = 0, NOTIFICATION = 1, IMPACT = 2, MAX_VALUE = 3 };
 enum class EVibrateStyle { NONE = -1, LIGHT = 0, MEDIUM = 1, HEAVY = 2, MAX_VALUE = 3 };
 
-class CSndManager : public eng::Component {
+class CSndManager : public CSingleton<CSndManager> {
  public:
   static constexpr int MAX_NUM_FX_SNDS_PER_PATH = 10;
   static constexpr const char* BG_SND_NAME = "BGSnd";
   static constexpr const char* FX_SND_NAME = "FXSnd";
   static constexpr const char* VIBRATE_CMD = "Vibrate";
   static constexpr float DEF_VIBRATE_DURATION = 0.4f;
-
-  // The instance, created on first use as a persistent node named "CSndManager".
-  static CSndManager& Inst();
-  static CSndManager& Create() { return Inst(); }
-  static bool IsCreated() { return static_cast<bool>(s_oInst); }
 
   bool IsPlayingBGSnd() const;
   bool IsMuteBGSnd() const;
@@ -99,8 +95,6 @@ class CSndManager : public eng::Component {
         if (CSnd* pSnd = oSnd.Get()) a_oFunc(pSnd);
   }
 
-  static inline eng::Handle<CSndManager> s_oInst;
-
   bool m_bIsMuteFXSnds = false;
   float m_fFXSndsVolume = 1.0f;
   eng::Handle<CSnd> m_oBGSnd;
@@ -108,3 +102,7 @@ class CSndManager : public eng::Component {
   std::map<std::string, std::vector<eng::Handle<CSnd>>> m_oFXSndListContainer;
   std::shared_ptr<CDeviceMsgSender> m_oDeviceMsgSender;
 };
+
+// Registers CSnd and CSndManager for scene and template files and gives the
+// scene managers their effect player (the back key's click).
+void RegisterSndComponents();

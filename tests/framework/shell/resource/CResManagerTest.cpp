@@ -5,6 +5,8 @@
 #include "framework/FrameworkTestSupport.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/Services.h"
+#include "platform/core/World.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/TextureLibrary.h"
 
@@ -14,12 +16,12 @@ class CResManagerTest : public fw_test::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    CResManager::DestroyInst();
+    eng::ResetServices();
     eng::ClearBitmapCache();
     eng::ClearTemplateCache();
   }
   void TearDown() override {
-    CResManager::DestroyInst();
+    eng::ResetServices();
     eng::ClearBitmapCache();
     eng::ClearTemplateCache();
     FrameworkTest::TearDown();
@@ -28,6 +30,7 @@ class CResManagerTest : public fw_test::FrameworkTest {
     eng::Bitmap oBitmap = eng::Bitmap::Filled(a_nWidth, a_nHeight, {255, 0, 0, 255});
     WriteAsset(a_oPath, eng::EncodePng(oBitmap));
   }
+  eng::World m_oWorld;
 };
 
 TEST_F(CResManagerTest, AMissingResourceIsCachedAsNoneAndNotRetriedUntilRemoved) {

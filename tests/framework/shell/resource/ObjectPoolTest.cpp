@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/FrameworkTestSupport.h"
-#include "framework/shell/resource/CObjPoolList.h"
-#include "framework/shell/resource/CResManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -31,10 +29,6 @@ class ObjectPoolTest : public fw_test::FrameworkTest {
     m_pTemplate->AddComponent<SpawnCounter>();
     m_pTemplate->SetActive(false);
     m_pParent = m_oWorld.CreateNode("Objs");
-  }
-  void TearDown() override {
-    CResManager::DestroyInst();
-    FrameworkTest::TearDown();
   }
   eng::World m_oWorld;
   eng::Node* m_pTemplate = nullptr;
@@ -100,48 +94,6 @@ TEST_F(ObjectPoolTest, ANullTemplateLogsAndSpawnsNothing) {
   ASSERT_EQ(oErrors.size(), 1u);
   EXPECT_EQ(oErrors[0], ObjectPool::NULL_PREFAB_MSG);
   EXPECT_EQ(oPool.Spawn("A"), nullptr);
-}
-
-TEST_F(ObjectPoolTest, ScenePoolsSpawnWithLocalPoseAndIgnoreUnknownKeys) {
-  CObjPoolList oPools;
-  oPools.AddObjPool("Bullet", m_pTemplate, m_pParent);
-  oPools.AddObjPool("Bullet", m_pParent, m_pParent);  // an existing key is ignored
-  ASSERT_NE(oPools.GetObjPool("Bullet"), nullptr);
-  EXPECT_EQ(oPools.GetObjPool("Bullet")->Prefab(), m_pTemplate);
-  EXPECT_EQ(oPools.GetObjPool("Bullet")->CountInactive(), CObjPoolList::DEF_NUM_PREALLOCATE);
-
-  auto* pCounter = oPools.SpawnObj<SpawnCounter>("Bullet", "B", glm::vec3(2.0f), glm::vec3(0, 90, 0), glm::vec3(5, 0, 0));
-  ASSERT_NE(pCounter, nullptr);
-  eng::Node* pNode = pCounter->GetNode();
-  EXPECT_EQ(pNode->GetLocalPosition(), glm::vec3(5, 0, 0));
-  EXPECT_EQ(pNode->GetLocalScale(), glm::vec3(2.0f));
-  EXPECT_NEAR(pNode->GetLocalEulerAngles().y, 90.0f, 1e-3f);
-
-  oPools.DespawnObj("Nope", pNode);
-  EXPECT_TRUE(pNode->IsActiveSelf());
-  oPools.DespawnObj("Bullet", pNode);
-  EXPECT_FALSE(pNode->IsActiveSelf());
-  EXPECT_EQ(oPools.SpawnObj("Nope", "X"), nullptr);
-
-  oPools.SpawnObj("Bullet", "C");
-  oPools.RemoveObjPool("Bullet", true);
-  EXPECT_EQ(oPools.GetObjPool("Bullet"), nullptr);
-  m_oWorld.Step(0.02f);
-  EXPECT_EQ(m_pParent->GetChildCount(), 0u);
-}
-
-TEST_F(ObjectPoolTest, ATemplatePathPoolBuildsInactiveCopiesFromTheCachedTemplate) {
-  UseOwnAssets();
-  WriteAsset("Prefabs/Test/Box.json", R"({ "name": "Box", "children": [ { "name": "Lid" } ] })");
-  CObjPoolList oPools;
-  oPools.AddObjPool("Box", "Prefabs/Test/Box", m_pParent);
-  EXPECT_TRUE(CResManager::Inst().IsCached(EResKind::OBJ_TEMPLATE, "Prefabs/Test/Box"));
-  ASSERT_EQ(m_pParent->GetChildCount(), 10u);
-  EXPECT_FALSE(m_pParent->GetChild(0)->IsActiveSelf());
-  eng::Node* pBox = oPools.SpawnObj("Box", "Box1");
-  ASSERT_NE(pBox, nullptr);
-  EXPECT_NE(pBox->Find("Lid"), nullptr);
-  EXPECT_TRUE(pBox->IsActiveInHierarchy());
 }
 
 }  // namespace

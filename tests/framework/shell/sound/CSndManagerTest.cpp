@@ -10,6 +10,7 @@
 #include "framework/shell/resource/CResManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/DeviceVibration.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
@@ -29,12 +30,12 @@ class CSndManagerTest : public fw_test::FrameworkTest {
     FrameworkTest::SetUp();
     eng::RegisterAudioComponents();
     m_pWorld = std::make_unique<eng::World>();
-    CResManager::DestroyInst();
+    eng::ResetServices();
   }
   void TearDown() override {
     eng::SetVibrationListener(nullptr);
+    eng::ResetServices();
     m_pWorld.reset();
-    CResManager::DestroyInst();
     FrameworkTest::TearDown();
   }
   eng::Camera* AddMainCamera(const glm::vec3& a_stPos) {
