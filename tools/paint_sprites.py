@@ -128,6 +128,15 @@ SPRITES = {
 }
 
 
+# --- App shell sprites -----------------------------------------------------------
+# The white unit sprite the resource manager also makes in code ("DefSprite"),
+# for templates that name it: blinds, responders and plain images.
+SHELL_SPRITES = {
+    "Global/DefSprite": (1, 1, solid("#FFFFFF"), None),
+}
+SPRITES.update(SHELL_SPRITES)
+
+
 def outputs():
     for name, (w, h, shader, border) in sorted(SPRITES.items()):
         yield name + ".png", paint(w, h, shader)
