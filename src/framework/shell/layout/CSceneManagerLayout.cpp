@@ -2,6 +2,7 @@
 // manager's side of CScreenLayout.
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/layout/CScreenLayout.h"
+#include "platform/core/AppFacts.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -10,8 +11,18 @@ namespace {
 
 STScreenLayoutInfo LayoutInfo(const CSceneManager& a_oManager) {
   STScreenLayoutInfo stInfo;
+  // Until the init scene has measured the canvas (SetupOffsets), the sizes are
+  // zero: lay out for the current screen instead of collapsing every rect and
+  // scaling the world objects to nothing.
   stInfo.m_stCanvasSize = CSceneManager::CanvasSize;
+  if (stInfo.m_stCanvasSize.x <= 0.0f || stInfo.m_stCanvasSize.y <= 0.0f)
+    stInfo.m_stCanvasSize = CScreenLayout::CanvasSizeFor(
+        glm::vec2(static_cast<float>(eng::App().screenWidth), static_cast<float>(eng::App().screenHeight)));
   stInfo.m_stCanvasScale = CSceneManager::CanvasScale;
+  if (stInfo.m_stCanvasScale == glm::vec3(0.0f)) {
+    eng::Canvas* pUICanvas = CSceneManager::UICanvas.Get();
+    stInfo.m_stCanvasScale = pUICanvas != nullptr ? pUICanvas->GetNode()->GetLocalScale() : glm::vec3(1.0f);
+  }
   stInfo.m_stUIOffsets = {CSceneManager::LeftUIOffset, CSceneManager::RightUIOffset, CSceneManager::TopUIOffset,
                           CSceneManager::BottomUIOffset};
   stInfo.m_stObjOffsets = {CSceneManager::LeftObjOffset, CSceneManager::RightObjOffset, CSceneManager::TopObjOffset,

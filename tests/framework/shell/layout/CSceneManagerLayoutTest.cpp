@@ -87,6 +87,16 @@ TEST_F(CSceneManagerLayoutTest, ATallScreenWithANotchPlacesEdgeRootsCamerasAndSo
   EXPECT_TRUE(pManager->SubMainCamera()->GetNode()->GetComponent<eng::AudioListener>()->IsEnabled());
 }
 
+TEST_F(CSceneManagerLayoutTest, BeforeTheCanvasIsMeasuredTheSceneIsLaidOutForTheCurrentScreen) {
+  eng::App().screenWidth = 1440;
+  eng::App().screenHeight = 1920;
+  ASSERT_EQ(CSceneManager::CanvasSize, glm::vec2(0.0f));
+  BuildScene();
+  EXPECT_NE(m_pWorld->FindNode("ObjRoot")->GetLocalScale(), glm::vec3(0.0f));
+  EXPECT_NEAR(m_pWorld->FindNode("RightObjs")->GetLocalPosition().x, 480.0f, 1e-3f);
+  EXPECT_NEAR(eng::RectTransform::Of(m_pWorld->FindNode("AnchorUIs"))->GetSizeDelta().x, 960.0f, 1e-3f);
+}
+
 TEST_F(CSceneManagerLayoutTest, ScenePoolsSpawnWithLocalPoseAndForgetUnknownKeys) {
   TestSceneManager* pManager = BuildScene();
   eng::Node* pObjs = m_pWorld->FindNode("Objs");

@@ -65,6 +65,11 @@ TEST_F(ShellAssetsTest, TemplatesSpritesAndSoundsExistAndBuildCleanly) {
     EXPECT_LT(oClip->lengthSeconds, 0.2f);
   }
   EXPECT_NE(eng::LoadBitmapResource("Sprites/Global/DefSprite"), nullptr);
+  for (const std::string& oPath : {KCDefine::U_ATLAS_P_G_01, KCDefine::U_ATLAS_P_G_UI}) {
+    auto oAtlas = CResManager::Inst().LoadSpriteAtlas(oPath, true);
+    ASSERT_NE(oAtlas, nullptr) << oPath;
+    EXPECT_GT(oAtlas->SpriteCount(), 0) << oPath;
+  }
   EXPECT_TRUE(m_oProblems.empty()) << m_oProblems.front();
 }
 
