@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   eng::SetLogVerbose(options.verbose);
   eng::InitAppFacts(options.dataDir, options.assetsDir);
-  eng::App().headless = options.headless;
+  eng::AppFacts::Instance().headless = options.headless;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 
   eng::RegisterCoreComponents();

@@ -265,6 +265,34 @@ TEST_F(CSceneManagerTest, ComponentsDestroyedBeforeInitLeaveTheScheduleListAndTh
   EXPECT_EQ(nNumDestroyCallbacks, 0);  // the owner's hook is for a running app
 }
 
+TEST_F(CSceneManagerTest, QuittingCompletesTweensAndStopsOwnersDestroyHooksButNotTheScheduleHook) {
+  OpenInitScene();
+  CSceneManager::IsInit = true;
+  struct STCase {
+    bool m_bIsQuit;
+    int m_nNumDestroyCallbacks;
+  };
+  for (const STCase& stCase : {STCase{false, 1}, STCase{true, 0}}) {
+    SCOPED_TRACE(stCase.m_bIsQuit ? "quitting" : "running");
+    float fValue = 0.0f;
+    eng::TweenFloat([&] { return fValue; }, [&](const float& a_fValue) { fValue = a_fValue; }, 1.0f, 10.0f);
+    auto* pComponent = m_oWorld.CreateNode("Component")->AddComponent<shell_test::CCounter>();
+    int nNumDestroyCallbacks = 0;
+    pComponent->DestroyCallback = [&](CComponent*) { ++nNumDestroyCallbacks; };
+    CScheduleManager::Inst().AddComponent(pComponent);
+    Frames(1);
+    if (stCase.m_bIsQuit) {
+      m_oWorld.BroadcastMessage(CSceneManager::QUIT_MESSAGE);
+      EXPECT_FLOAT_EQ(fValue, 1.0f);
+      EXPECT_FALSE(CSceneManager::IsAppRunning());
+    }
+    m_oWorld.Destroy(pComponent->GetNode());
+    Frames(2);
+    EXPECT_EQ(nNumDestroyCallbacks, stCase.m_nNumDestroyCallbacks);
+    EXPECT_EQ(CScheduleManager::Inst().NumComponents(), 1u);
+  }
+}
+
 TEST_F(CSceneManagerTest, BackKeyTakesAnOrdinaryComponentOffTheStackUnlessItIgnoresTheEvent) {
   OpenInitScene();
   CSceneManager::IsInit = CSceneManager::IsSetup = CSceneManager::IsLateSetup = true;
