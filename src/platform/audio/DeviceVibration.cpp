@@ -50,7 +50,7 @@ bool VibrateDevice(const VibrationRequest& request) {
   std::snprintf(text, sizeof text, "Vibration: %.2f s at strength %.2f", r.seconds, r.strength);
   LogInfo(text);
   if (Listener()) Listener()(r);
-  if (App().headless) return false;
+  if (AppFacts::Instance().headless) return false;
   SDL_GameController* controller = RumbleController();
   if (!controller) return false;
   auto motor = static_cast<Uint16>(r.strength * 0xFFFF);

@@ -17,7 +17,7 @@ STScreenLayoutInfo LayoutInfo(const CSceneManager& a_oManager) {
   stInfo.m_stCanvasSize = CSceneManager::CanvasSize;
   if (stInfo.m_stCanvasSize.x <= 0.0f || stInfo.m_stCanvasSize.y <= 0.0f)
     stInfo.m_stCanvasSize = CScreenLayout::CanvasSizeFor(
-        glm::vec2(static_cast<float>(eng::App().screenWidth), static_cast<float>(eng::App().screenHeight)));
+        glm::vec2(static_cast<float>(eng::AppFacts::Instance().screenWidth), static_cast<float>(eng::AppFacts::Instance().screenHeight)));
   stInfo.m_stCanvasScale = CSceneManager::CanvasScale;
   if (stInfo.m_stCanvasScale == glm::vec3(0.0f)) {
     eng::Canvas* pUICanvas = CSceneManager::UICanvas.Get();

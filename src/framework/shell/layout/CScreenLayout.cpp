@@ -164,7 +164,7 @@ void CScreenLayout::SetupCanvas(eng::Canvas* a_pCanvas, const STScreenLayoutInfo
     Apply(pChild, *ChildLayout(oName, a_stInfo.m_stCanvasSize, a_stInfo.m_stUIOffsets));
     pChild->SetLocalEulerAngles(glm::vec3(0.0f));
     if (oName != "ScreenBlindUIs") continue;
-    eng::Color stBlindColor = eng::App().isEditor ? eng::Color::FromVec4(KCDefine::U_COLOR_TRANSPARENT)
+    eng::Color stBlindColor = eng::AppFacts::Instance().isEditor ? eng::Color::FromVec4(KCDefine::U_COLOR_TRANSPARENT)
                                                   : eng::Color::FromVec4(KCDefine::U_DEF_COLOR_BLIND_UI);
     for (std::string_view oBlindName : BLIND_IMG_NAMES) {
       eng::Node* pBlind = pChild->FindInSubtree(oBlindName);
@@ -315,7 +315,7 @@ CScreenLayout::STOffsetsResult CScreenLayout::SetupOffsets(eng::Canvas* a_pUICan
     stResult.m_stCanvasScale = a_pUICanvas->GetNode()->GetLocalScale();
   }
   if (a_bIsExistsMainCamera) {
-    const eng::AppFacts& stApp = eng::App();
+    const eng::AppFacts& stApp = eng::AppFacts::Instance();
     glm::vec2 stScreen(static_cast<float>(stApp.screenWidth), static_cast<float>(stApp.screenHeight));
     stResult.m_stOffsets = OffsetsFor(stApp.safeArea, stScreen, stCanvasSize);
   }

@@ -121,7 +121,7 @@ class CScreenLayout {
   static void SetupRootObjs(eng::Node* a_pSceneManagerNode, const std::function<eng::Node*(std::string_view)>& a_oFind,
                             const STScreenLayoutInfo& a_stInfo);
   // Canvas size and scale of the root UI canvas (when it renders in camera space)
-  // and the safe-area offsets of the current screen (App()).
+  // and the safe-area offsets of the current screen (AppFacts).
   struct STOffsetsResult {
     std::optional<glm::vec2> m_stCanvasSize;
     std::optional<glm::vec3> m_stCanvasScale;

@@ -24,6 +24,7 @@ class CSceneManagerLayoutTest : public fw_test::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    m_stSavedHooks = CSceneManager::Hooks();
     CSceneManager::ResetStatics();
     CSceneManager::IsAwake = true;
     RegisterResourceComponents();
@@ -33,7 +34,7 @@ class CSceneManagerLayoutTest : public fw_test::FrameworkTest {
     eng::ResetServices();
     m_pWorld.reset();
     CSceneManager::ResetStatics();
-    CSceneManager::Hooks() = {};
+    CSceneManager::Hooks() = m_stSavedHooks;
     FrameworkTest::TearDown();
   }
   eng::Node* Make(const std::string& a_oName, eng::Node* a_pParent = nullptr) {
@@ -60,13 +61,14 @@ class CSceneManagerLayoutTest : public fw_test::FrameworkTest {
       Make(pName, pObjRoot);
     return Make("SceneManager")->AddComponent<TestSceneManager>();
   }
+  STSceneManagerHooks m_stSavedHooks;  // what other modules installed, put back afterwards
   std::unique_ptr<eng::World> m_pWorld;
 };
 
 TEST_F(CSceneManagerLayoutTest, ATallScreenWithANotchPlacesEdgeRootsCamerasAndSorting) {
-  eng::App().screenWidth = 1080;
-  eng::App().screenHeight = 2340;
-  eng::App().safeArea = {0, 0, 1080, 2250};
+  eng::AppFacts::Instance().screenWidth = 1080;
+  eng::AppFacts::Instance().screenHeight = 2340;
+  eng::AppFacts::Instance().safeArea = {0, 0, 1080, 2250};
   TestSceneManager* pManager = BuildScene();
   pManager->SetupOffsets();
   EXPECT_NEAR(CSceneManager::CanvasSize.y, 1560.0f, 1e-3f);
@@ -88,8 +90,8 @@ TEST_F(CSceneManagerLayoutTest, ATallScreenWithANotchPlacesEdgeRootsCamerasAndSo
 }
 
 TEST_F(CSceneManagerLayoutTest, BeforeTheCanvasIsMeasuredTheSceneIsLaidOutForTheCurrentScreen) {
-  eng::App().screenWidth = 1440;
-  eng::App().screenHeight = 1920;
+  eng::AppFacts::Instance().screenWidth = 1440;
+  eng::AppFacts::Instance().screenHeight = 1920;
   ASSERT_EQ(CSceneManager::CanvasSize, glm::vec2(0.0f));
   BuildScene();
   EXPECT_NE(m_pWorld->FindNode("ObjRoot")->GetLocalScale(), glm::vec3(0.0f));

@@ -86,8 +86,8 @@ class CScreenLayoutLiveTest : public ::testing::Test {
 };
 
 TEST_F(CScreenLayoutLiveTest, CanvasOnATallScreenPinsTopUIsBelowTheNotchAndBlindsOutsideTheStrip) {
-  eng::App().screenWidth = 1440;
-  eng::App().screenHeight = 1920;
+  eng::AppFacts::Instance().screenWidth = 1440;
+  eng::AppFacts::Instance().screenHeight = 1920;
   eng::Node* pCanvasNode = m_oWorld.CreateNode("Canvas");
   auto* pCanvas = pCanvasNode->AddComponent<eng::Canvas>();
   pCanvasNode->AddComponent<eng::CanvasScaler>();

@@ -74,8 +74,8 @@ TEST_F(ShellAssetsTest, TemplatesSpritesAndSoundsExistAndBuildCleanly) {
 }
 
 TEST_F(ShellAssetsTest, BlindLayerFromItsTemplatesCoversTheSidesOfAWideScreen) {
-  eng::App().screenWidth = 1440;
-  eng::App().screenHeight = 1920;
+  eng::AppFacts::Instance().screenWidth = 1440;
+  eng::AppFacts::Instance().screenHeight = 1920;
   eng::Node* pBlindUI = Build(KCDefine::IS_OBJ_P_SCREEN_BLIND_UI);
   ASSERT_NE(pBlindUI, nullptr);
   eng::Node* pBlinds = pBlindUI->Find("ScreenBlindUIs");
