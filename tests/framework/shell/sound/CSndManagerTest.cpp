@@ -142,11 +142,15 @@ TEST_F(CSndManagerTest, RichVibrationIsClampedAndSentUnlessDisabled) {
   auto oMsg = nlohmann::json::parse(oSender->m_oSent[0].second);
   EXPECT_EQ(oMsg, nlohmann::json({{"Type", "1"}, {"Style", "1"}, {"Duration", "1"}, {"Intensity", "0"}}));
 
+  // The plain buzz is the device's own, bridge or not.
+  oManager.Vibrate();
+  EXPECT_EQ(oBuzzes.size(), 2u);
+
   oManager.IsDisableVibrate = true;
   oManager.Vibrate(0.2f, EVibrateType::SELECTION, EVibrateStyle::LIGHT, 1.0f);
   oManager.Vibrate();
   EXPECT_EQ(oSender->m_oSent.size(), 1u);
-  EXPECT_EQ(oBuzzes.size(), 1u);
+  EXPECT_EQ(oBuzzes.size(), 2u);
 }
 
 }  // namespace
