@@ -130,6 +130,15 @@ SPRITES = {
 }
 
 
+# --- App shell sprites -----------------------------------------------------------
+# The white unit sprite the resource manager also makes in code ("DefSprite"),
+# for templates that name it: blinds, responders and plain images.
+SHELL_SPRITES = {
+    "Global/DefSprite": (1, 1, solid("#FFFFFF"), None),
+}
+SPRITES.update(SHELL_SPRITES)
+
+
 # ---------------------------------------------------------------------------
 # Game UI kit: frames, buttons, bars, icons, gun pictures, gift boxes, stage
 # cells, page backgrounds and the in-play overlays. Shapes are signed distance

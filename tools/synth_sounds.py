@@ -78,6 +78,28 @@ SOUNDS = {
 }
 
 
+# --- App shell: UI touch sounds ----------------------------------------------
+# Short, soft clicks: a rounded sine with a quieter fifth above, a fast attack
+# and a decay of a few tens of milliseconds. The press is a touch higher and
+# shorter than the release, so a tap reads as "tick, tock".
+
+def ui_click(freq, glide, decay, level):
+    def sample(t):
+        f = freq * (1.0 - glide * min(t / 0.03, 1.0))
+        phase = 2 * math.pi * f * t
+        tone = math.sin(phase) + 0.35 * math.sin(1.5 * phase) + 0.12 * math.sin(2 * phase)
+        return level * envelope(t, 0.0015, decay) * tone / 1.47
+
+    return sample
+
+
+SHELL_SOUNDS = {
+    "Global/G_TouchBegin": (0.07, ui_click(1500, 0.04, 0.012, 0.45)),
+    "Global/G_TouchEnd": (0.11, ui_click(1050, 0.10, 0.022, 0.55)),
+}
+SOUNDS.update(SHELL_SOUNDS)
+
+
 def wav_bytes(seconds, fn):
     frames = int(seconds * RATE)
     pcm = bytearray()

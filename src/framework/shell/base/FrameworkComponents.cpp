@@ -1,7 +1,9 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
+#include "framework/shell/resource/CScenePool.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
+#include "framework/shell/sound/CSndManager.h"
 #include "framework/storage/CImgLocalizer.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -9,4 +11,6 @@ void RegisterFrameworkComponents() {
   eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
   eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
   RegisterLocalizerComponents();
+  RegisterResourceComponents();
+  RegisterSndComponents();
 }
