@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "framework/shell/base/FrameworkComponents.h"
 #include "app/game/DemoScenes.h"
 #include "app/game/DesktopOptions.h"
 #include "app/game/HeadlessDemo.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   eng::RegisterCoreComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterUiComponents();
+  RegisterFrameworkComponents();
   eng::World world;
   eng::PhysicsWorld physics(world);
   app::RegisterHeadlessDemo(world);

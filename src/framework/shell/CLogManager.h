@@ -18,10 +18,10 @@
 #include <mutex>
 #include <string>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 #include "platform/core/Log.h"
 
-class CLogManager : public CSingleton<CLogManager> {
+class CLogManager : public CDataSingleton<CLogManager> {
  public:
   static constexpr std::size_t MAX_LOG_LENGTH = 100000000;
 
@@ -33,7 +33,7 @@ class CLogManager : public CSingleton<CLogManager> {
   void SetMaxLogLength(std::size_t a_nMaxLength);
 
  private:
-  friend class CSingleton<CLogManager>;
+  friend class CDataSingleton<CLogManager>;
   CLogManager();
 
   struct STState {

@@ -3,10 +3,10 @@
 // time is the start of yesterday. Main thread only.
 #include <string>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 #include "framework/storage/CAppInfo.h"
 
-class CAppInfoStorage : public CSingleton<CAppInfoStorage> {
+class CAppInfoStorage : public CDataSingleton<CAppInfoStorage> {
  public:
   CAppInfo& AppInfo() { return m_oAppInfo; }
 
@@ -19,7 +19,7 @@ class CAppInfoStorage : public CSingleton<CAppInfoStorage> {
   bool IsEnableResetFreeRewardTimes() const;
 
  private:
-  friend class CSingleton<CAppInfoStorage>;
+  friend class CDataSingleton<CAppInfoStorage>;
   CAppInfoStorage();
 
   CAppInfo m_oAppInfo;

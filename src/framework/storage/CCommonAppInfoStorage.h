@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "framework/shell/CDeviceMsgSender.h"
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 #include "framework/storage/CCommonAppInfo.h"
 #include "framework/storage/CDeviceInfoTable.h"
 #include "framework/storage/CProjInfoTable.h"
@@ -23,7 +23,7 @@ enum class EDeviceType : int { NONE = -1, PHONE = 0, TABLET = 1, MAX_VALUE = 2 }
 // threads, so it must be thread-safe; the schedule manager's AddCallback is one.
 using CMainThreadPoster = std::function<void(const std::string& a_oKey, std::function<void()> a_oCallback)>;
 
-class CCommonAppInfoStorage : public CSingleton<CCommonAppInfoStorage> {
+class CCommonAppInfoStorage : public CDataSingleton<CCommonAppInfoStorage> {
  public:
   static constexpr float STORE_VERSION_TIMEOUT = 30.0f;
   static constexpr const char* KEY_SETUP_ADS_ID_CALLBACK = "CommonAppInfoStorageSetupAdsIDCallback";
@@ -72,7 +72,7 @@ class CCommonAppInfoStorage : public CSingleton<CCommonAppInfoStorage> {
   void SetDeviceConfig(const STDeviceConfig& a_stDeviceConfig) { m_stDeviceConfig = a_stDeviceConfig; }
 
  private:
-  friend class CSingleton<CCommonAppInfoStorage>;
+  friend class CDataSingleton<CCommonAppInfoStorage>;
   CCommonAppInfoStorage() = default;
 
   void OnReceiveStoreVersion(const std::string& a_oMsg);

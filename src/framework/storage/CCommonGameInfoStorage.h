@@ -4,10 +4,10 @@
 // Main thread only.
 #include <string>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 #include "framework/storage/CCommonGameInfo.h"
 
-class CCommonGameInfoStorage : public CSingleton<CCommonGameInfoStorage> {
+class CCommonGameInfoStorage : public CDataSingleton<CCommonGameInfoStorage> {
  public:
   CCommonGameInfo& GameInfo() { return m_oGameInfo; }
 
@@ -17,7 +17,7 @@ class CCommonGameInfoStorage : public CSingleton<CCommonGameInfoStorage> {
   bool SaveGameInfo(const std::string& a_oFilePath);
 
  private:
-  friend class CSingleton<CCommonGameInfoStorage>;
+  friend class CDataSingleton<CCommonGameInfoStorage>;
   CCommonGameInfoStorage();
 
   CCommonGameInfo m_oGameInfo;

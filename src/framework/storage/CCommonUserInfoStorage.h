@@ -2,10 +2,10 @@
 // Holds the framework's user record. Main thread only.
 #include <string>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 #include "framework/storage/CCommonUserInfo.h"
 
-class CCommonUserInfoStorage : public CSingleton<CCommonUserInfoStorage> {
+class CCommonUserInfoStorage : public CDataSingleton<CCommonUserInfoStorage> {
  public:
   CCommonUserInfo& UserInfo() { return m_oUserInfo; }
 
@@ -18,7 +18,7 @@ class CCommonUserInfoStorage : public CSingleton<CCommonUserInfoStorage> {
   void AddNumCoins(int a_nNumCoins);
 
  private:
-  friend class CSingleton<CCommonUserInfoStorage>;
+  friend class CDataSingleton<CCommonUserInfoStorage>;
   CCommonUserInfoStorage() = default;
 
   CCommonUserInfo m_oUserInfo;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/storage/CScriptableObj.h"
+#include "framework/shell/base/CScriptableObj.h"
 
 struct STDeviceInfo {
   std::vector<std::string> m_oiOSAdmobIDList;

@@ -3,11 +3,11 @@
 // and resume ads closed (both start at the storage's creation). Main thread only.
 #include <string>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 #include "framework/storage/CGameInfo.h"
 #include "platform/core/WallClock.h"
 
-class CGameInfoStorage : public CSingleton<CGameInfoStorage> {
+class CGameInfoStorage : public CDataSingleton<CGameInfoStorage> {
  public:
   CGameInfo& GameInfo() { return m_oGameInfo; }
 
@@ -22,7 +22,7 @@ class CGameInfoStorage : public CSingleton<CGameInfoStorage> {
   void SetPrevResumeAdsTime(eng::SystemTime a_oTime) { m_oPrevResumeAdsTime = a_oTime; }
 
  private:
-  friend class CSingleton<CGameInfoStorage>;
+  friend class CDataSingleton<CGameInfoStorage>;
   CGameInfoStorage();
 
   CGameInfo m_oGameInfo;

@@ -3,15 +3,14 @@
 // below it: the localised path of the base path for the language (or, without a
 // valid language, the country code) when such a sprite file exists, else the
 // English one. On start it shows m_oBasePath. Field "m_oBasePath" is stored in
-// templates. Built on the engine component until the framework's UI component
-// base exists. Main thread only.
+// templates. Main thread only.
 #include <string>
 
-#include "platform/core/Component.h"
+#include "framework/shell/base/CUIComponent.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
 
-class CImgLocalizer : public eng::Component {
+class CImgLocalizer : public CUIComponent {
  public:
   // With the stored Language (CCommonAppInfo) and CountryCode (CCommonAppInfoStorage).
   void SetImg(const std::string& a_oBasePath);
@@ -26,7 +25,10 @@ class CImgLocalizer : public eng::Component {
 
  protected:
   void Awake() override;
-  void Start() override { SetImg(m_oBasePath); }
+  void Start() override {
+    CUIComponent::Start();
+    SetImg(m_oBasePath);
+  }
 
  private:
   eng::Handle<eng::Image> m_oImg;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/storage/CScriptableObj.h"
+#include "framework/shell/base/CScriptableObj.h"
 #include "framework/storage/EItemKinds.h"
 
 enum class EPriceType : int { NONE = -1, GOODS = 0, PURCHASE = 1, MAX_VALUE = 2 };

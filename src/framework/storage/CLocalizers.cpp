@@ -11,12 +11,15 @@
 
 // --- CTextLocalizer -------------------------------------------------------------
 void CTextLocalizer::VisitFields(eng::FieldVisitor& a_oVisitor) {
-  eng::Component::VisitFields(a_oVisitor);
+  CUIComponent::VisitFields(a_oVisitor);
   a_oVisitor.Field("m_oKey", m_oKey);
   a_oVisitor.Field("m_oThaiFontPath", m_oThaiFontPath);
 }
 
-void CTextLocalizer::Awake() { m_oText = GetNode()->GetComponentInChildren<eng::Text>(true); }
+void CTextLocalizer::Awake() {
+  CUIComponent::Awake();
+  m_oText = GetNode()->GetComponentInChildren<eng::Text>(true);
+}
 
 void CTextLocalizer::SetString(const std::string& a_oKey) {
   m_oKey = a_oKey;
@@ -38,11 +41,14 @@ void CTextLocalizer::SetString(const std::string& a_oKey) {
 
 // --- CImgLocalizer ----------------------------------------------------------------
 void CImgLocalizer::VisitFields(eng::FieldVisitor& a_oVisitor) {
-  eng::Component::VisitFields(a_oVisitor);
+  CUIComponent::VisitFields(a_oVisitor);
   a_oVisitor.Field("m_oBasePath", m_oBasePath);
 }
 
-void CImgLocalizer::Awake() { m_oImg = GetNode()->GetComponentInChildren<eng::Image>(true); }
+void CImgLocalizer::Awake() {
+  CUIComponent::Awake();
+  m_oImg = GetNode()->GetComponentInChildren<eng::Image>(true);
+}
 
 void CImgLocalizer::SetImg(const std::string& a_oBasePath) {
   auto& oStorage = CCommonAppInfoStorage::Inst();

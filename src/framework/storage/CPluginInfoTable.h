@@ -3,7 +3,7 @@
 // Android entries as AdmobPluginInfo and FlurryAPIKey.
 #include <string>
 
-#include "framework/storage/CScriptableObj.h"
+#include "framework/shell/base/CScriptableObj.h"
 
 enum class EAdsType : int { NONE = -1, ADMOB = 0, MAX_VALUE = 1 };
 enum class EBannerAdsPos : int { NONE = -1, TOP = 0, BOTTOM = 1, MAX_VALUE = 2 };

@@ -3,7 +3,7 @@
 // The set-up step picks the Google Play entry as ProjInfo (this build's store).
 #include <string>
 
-#include "framework/storage/CScriptableObj.h"
+#include "framework/shell/base/CScriptableObj.h"
 
 struct STBuildVersion {
   int m_nNumber = 0;        // build number

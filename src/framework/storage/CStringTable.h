@@ -9,9 +9,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 
-class CStringTable : public CSingleton<CStringTable> {
+class CStringTable : public CDataSingleton<CStringTable> {
  public:
   using CStringList = std::unordered_map<std::string, std::string>;
 
@@ -30,7 +30,7 @@ class CStringTable : public CSingleton<CStringTable> {
   const CStringList& StringList() const { return m_oStringList; }
 
  private:
-  friend class CSingleton<CStringTable>;
+  friend class CDataSingleton<CStringTable>;
   CStringTable() = default;
 
   CStringList m_oStringList;

@@ -3,17 +3,17 @@
 // below it, switching the label to the Thai font for Thai text and back to the
 // label's own font (remembered at the first SetString) for any other text. On
 // start it shows m_oKey. Fields "m_oKey" and "m_oThaiFontPath" are stored in
-// templates. Built on the engine component until the framework's UI component
-// base exists; it has no selectables to switch. Main thread only.
+// templates. It switches the selectables below it with itself (CUIComponent).
+// Main thread only.
 #include <optional>
 #include <string>
 
 #include "framework/shell/KCDefine.h"
-#include "platform/core/Component.h"
+#include "framework/shell/base/CUIComponent.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 
-class CTextLocalizer : public eng::Component {
+class CTextLocalizer : public CUIComponent {
  public:
   void SetString(const std::string& a_oKey);
   void SetThaiFontPath(const std::string& a_oThaiFontPath) { m_oThaiFontPath = a_oThaiFontPath; }
@@ -30,7 +30,10 @@ class CTextLocalizer : public eng::Component {
 
  protected:
   void Awake() override;
-  void Start() override { SetString(m_oKey); }
+  void Start() override {
+    CUIComponent::Start();
+    SetString(m_oKey);
+  }
 
  private:
   std::optional<std::string> m_oOriginFont;

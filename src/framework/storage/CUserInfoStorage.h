@@ -2,10 +2,10 @@
 // Holds the game's user record and its item counts. Main thread only.
 #include <string>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 #include "framework/storage/CUserInfo.h"
 
-class CUserInfoStorage : public CSingleton<CUserInfoStorage> {
+class CUserInfoStorage : public CDataSingleton<CUserInfoStorage> {
  public:
   CUserInfo& UserInfo() { return m_oUserInfo; }
 
@@ -20,7 +20,7 @@ class CUserInfoStorage : public CSingleton<CUserInfoStorage> {
   void AddNumItems(EItemKinds a_eItemKinds, int a_nNumItems);
 
  private:
-  friend class CSingleton<CUserInfoStorage>;
+  friend class CDataSingleton<CUserInfoStorage>;
   CUserInfoStorage() = default;
 
   CUserInfo m_oUserInfo;

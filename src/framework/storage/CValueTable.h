@@ -10,11 +10,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "framework/shell/CSingleton.h"
+#include "framework/shell/base/CDataSingleton.h"
 
 enum class EValueType : int { NONE = -1, BOOL = 0, INT = 1, FLOAT = 2, STRING = 3, MAX_VALUE = 4 };
 
-class CValueTable : public CSingleton<CValueTable> {
+class CValueTable : public CDataSingleton<CValueTable> {
  public:
   template <typename V>
   using CList = std::unordered_map<std::string, V>;
@@ -50,7 +50,7 @@ class CValueTable : public CSingleton<CValueTable> {
   STValueLists ValueLists() const { return {m_oBoolList, m_oIntList, m_oFloatList, m_oStringList}; }
 
  private:
-  friend class CSingleton<CValueTable>;
+  friend class CDataSingleton<CValueTable>;
   CValueTable() = default;
 
   CList<bool> m_oBoolList;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -26,6 +27,8 @@ void MainLoop::RequestQuit(int exitCode) {
 }
 
 void MainLoop::Frame(float realDelta) {
+  // Replies from other threads land between frames, before anything of this one runs.
+  MainThreadQueue::Instance().Drain();
   world_.Step(realDelta);
   // Values set this frame reach the disk at its end, never later.
   KeyValueStore::SaveLoadedIfDirty();

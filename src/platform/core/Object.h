@@ -70,6 +70,8 @@ class Handle {
   bool IsAlive() const { return Get() != nullptr; }
   // True when the handle was never set (as opposed to set and since destroyed).
   bool IsEmpty() const { return life_ == nullptr; }
+  // The shared life record; copying it is safe on any thread, reading it is not.
+  const std::shared_ptr<ObjectLife>& Life() const { return life_; }
   void Reset() {
     life_.reset();
     ptr_ = nullptr;

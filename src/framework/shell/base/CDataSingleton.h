@@ -1,11 +1,11 @@
 #pragma once
-// A process-wide single instance of T, created on first use (Inst or Create) and
-// kept until the process ends. T derives from CSingleton<T>, keeps its
-// constructor private and declares `friend class CSingleton<T>;`.
+// A process-wide single instance of plain data T (the info storages, the string
+// and value tables, the log manager), created on first use (Inst or Create) and
+// kept until the process ends. T derives from CDataSingleton<T>, keeps its
+// constructor private and declares `friend class CDataSingleton<T>;`.
 //
-// This is the minimal holder the storages and tables need now. The node-backed
-// version (a persistent node named after the class, carrying T as a component)
-// comes with the scene manager base and keeps this interface.
+// Components that must live on a node (managers with frame hooks) use the
+// node-backed CDataSingleton (CDataSingleton.h) instead; both share this accessor spelling.
 //
 // The instance is never destroyed at exit, so nothing it unsubscribes from in its
 // destructor can already be gone; DestroyInst() destroys it on purpose (tests,
@@ -13,10 +13,10 @@
 
 
 template <typename T>
-class CSingleton {
+class CDataSingleton {
  public:
-  CSingleton(const CSingleton&) = delete;
-  CSingleton& operator=(const CSingleton&) = delete;
+  CDataSingleton(const CDataSingleton&) = delete;
+  CDataSingleton& operator=(const CDataSingleton&) = delete;
 
   static T& Inst() {
     if (m_tInst == nullptr) m_tInst = new T();
@@ -33,8 +33,8 @@ class CSingleton {
   }
 
  protected:
-  CSingleton() = default;
-  virtual ~CSingleton() = default;
+  CDataSingleton() = default;
+  virtual ~CDataSingleton() = default;
 
  private:
   static inline T* m_tInst = nullptr;

@@ -1,0 +1,12 @@
+#include "framework/shell/base/FrameworkComponents.h"
+
+#include "framework/shell/schedule/CScheduleManager.h"
+#include "framework/shell/schedule/CTaskManager.h"
+#include "framework/storage/CImgLocalizer.h"
+#include "platform/core/ComponentRegistry.h"
+
+void RegisterFrameworkComponents() {
+  eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
+  eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
+  RegisterLocalizerComponents();
+}
