@@ -2,11 +2,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "framework/shell/base/FrameworkComponents.h"
 #include "app/game/DemoScenes.h"
 #include "app/game/DesktopOptions.h"
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
+#include "framework/shell/base/FrameworkComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"

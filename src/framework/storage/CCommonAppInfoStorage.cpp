@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/shell/KCDefine.h"
+#include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/storage/CInfoStorageFunc.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
@@ -101,6 +102,12 @@ void CCommonAppInfoStorage::SetupAdsID(const CMainThreadPoster& a_oPoster) {
       oStorage.m_oAdsID = a_stReply.id;
       oStorage.m_bIsEnableTracking = a_stReply.trackingEnabled;
     });
+  });
+}
+
+void CCommonAppInfoStorage::SetupAdsID() {
+  SetupAdsID([](const std::string& a_oKey, std::function<void()> a_oCallback) {
+    CScheduleManager::AddCallback(a_oKey, std::move(a_oCallback));
   });
 }
 

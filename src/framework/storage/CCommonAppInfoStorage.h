@@ -46,6 +46,8 @@ class CCommonAppInfoStorage : public CDataSingleton<CCommonAppInfoStorage> {
   // Asks for the advertising id; a reply without error sets IsSetupAdsID, AdsID
   // and IsEnableTracking when a_oPoster's callback runs on the main thread.
   void SetupAdsID(const CMainThreadPoster& a_oPoster);
+  // The same through the schedule manager's AddCallback (the app's poster).
+  void SetupAdsID();
   // Asks the store for its version of the app through the device bridge.
   void SetupStoreVersion(CDeviceMsgSender& a_oSender);
 

@@ -6,6 +6,8 @@
 #include "framework/FrameworkTestSupport.h"
 #include "framework/shell/KCDefine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/World.h"
 
 namespace {
 
@@ -99,6 +101,20 @@ TEST_F(AppInfoStorageFactsTest, AdsIdArrivesFromAnotherThreadThroughThePoster) {
   EXPECT_TRUE(oStorage.IsSetupAdsID());
   EXPECT_EQ(oStorage.AdsID(), "ads-id-1");
   EXPECT_TRUE(oStorage.IsEnableTracking());
+}
+
+TEST_F(AppInfoStorageFactsTest, AdsIdArrivesThroughTheScheduleManagersCallbacks) {
+  eng::World oWorld;
+  eng::MainLoop oLoop(oWorld, eng::LoopOptions{});
+  auto& oService = eng::AdvertisingId::Get();
+  oService.SetAnswer("ads-id-2", false);
+  auto& oStorage = CCommonAppInfoStorage::Inst();
+  oStorage.SetupAdsID();
+  oService.WaitIdle();
+  EXPECT_FALSE(oStorage.IsSetupAdsID());
+  for (int i = 0; i < 10; ++i) oLoop.Frame(1.0f / 30.0f);
+  EXPECT_TRUE(oStorage.IsSetupAdsID());
+  EXPECT_EQ(oStorage.AdsID(), "ads-id-2");
 }
 
 TEST_F(AppInfoStorageFactsTest, AFailedOrSilentAdsIdChangesNothing) {

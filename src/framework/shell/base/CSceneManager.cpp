@@ -80,7 +80,14 @@ eng::Node* CSceneManager::RootNode(ENodeRef a_eRef) { return m_oRootNodes[static
 
 eng::Scene* CSceneManager::RootScene() {
   eng::World* pWorld = eng::World::Current();
-  return pWorld != nullptr ? pWorld->GetActiveScene() : nullptr;
+  if (pWorld == nullptr) return nullptr;
+  // The oldest loaded scene: the one loaded in single mode. The engine's active
+  // scene is the same outside of loads, but while an additive scene is being built
+  // the engine makes that one active, and its manager must not take it for the root.
+  for (eng::Scene* pScene : pWorld->AllScenes()) {
+    if (pScene->IsLoaded() && pScene->GetName() != PERSISTENT_SCENE_NAME) return pScene;
+  }
+  return nullptr;
 }
 
 std::string CSceneManager::RootSceneName() {
@@ -134,7 +141,10 @@ void CSceneManager::LoadInitScene() {
     eng::LogError("CSceneManager: the scene '" + oName + "' does not exist; staying in '" + AwakeSceneName + "'");
     return;
   }
-  pWorld->LoadScene(oName, eng::LoadSceneMode::Single);
+  // After the frame: the scene being opened is still being built.
+  pWorld->RunAtEndOfFrame([oName] {
+    if (eng::World* pCurrent = eng::World::Current()) pCurrent->LoadScene(oName, eng::LoadSceneMode::Single);
+  });
 }
 
 void CSceneManager::OnDestroy() {

@@ -11,8 +11,12 @@
 //
 // The first scene manager of a process marks it awake, turns screen sleep off,
 // sets 30 frames per second and, unless its scene is "00.InitScene", loads that
-// scene instead (single mode). A missing init scene is logged and the app stays
-// where it is.
+// scene instead (single mode, at the end of the frame). A missing init scene is
+// logged and the app stays where it is.
+//
+// The root scene is the one loaded in single mode (the oldest loaded scene);
+// scenes loaded additively on top of it are sub-scenes whose managers fill only
+// their own (Sub) references.
 //
 // Each manager finds its scene's nodes by exact name (NodeNames()), keeps them as
 // handles (null when absent or gone), and offers touch responders, screen fades,
@@ -71,6 +75,7 @@ class CSceneManager : public CComponent {
   static constexpr std::string_view SCENE_MANAGER_NAME = "SceneManager";
   static constexpr std::string_view SCREEN_FADE_KEY = "ScreenFTouchResponder";
   static constexpr std::string_view DIALOG_RESPONDER_KEY = "SceneMDialogTouchResponder";
+  static constexpr std::string_view PERSISTENT_SCENE_NAME = "DontDestroyOnLoad";
   static constexpr int DEF_FRAME_RATE = 30;
   static constexpr int DEF_NUM_POOL_OBJS = 10;
 
@@ -104,7 +109,7 @@ class CSceneManager : public CComponent {
   static eng::Node* Base() { return RootNode(ENodeRef::BASE); }
   static eng::Node* ObjRoot() { return RootNode(ENodeRef::OBJ_ROOT); }
 
-  static eng::Scene* RootScene();
+  static eng::Scene* RootScene();  // null when no world is current
   static std::string RootSceneName();
   static bool IsExistsMainCamera();
 
