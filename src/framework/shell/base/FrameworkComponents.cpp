@@ -1,5 +1,7 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
+#include "framework/shell/input/CInputComponents.h"
+#include "framework/shell/popup/CPopupComponents.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
 #include "framework/storage/CImgLocalizer.h"
@@ -9,4 +11,6 @@ void RegisterFrameworkComponents() {
   eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
   eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
   RegisterLocalizerComponents();
+  RegisterInputComponents();
+  RegisterPopupComponents();
 }
