@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder. Usage: tools/build.sh [release|asan]
+# Configures and builds one build folder. Usage: tools/build.sh [release|asan] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
@@ -10,4 +10,4 @@ case "$kind" in
   *) echo "usage: tools/build.sh [release|asan]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" ${2:+--target "${@:2}"}

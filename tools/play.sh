@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and starts the game. Extra arguments go to the game.
+# Sets up the machine, builds the game (only the `longshot` target), and starts
+# it. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh release
+bash tools/build.sh release longshot
 exec ./build/src/app/longshot "$@"

@@ -241,7 +241,8 @@ void BuildHud(eng::World& world, bool stress) {
 
   auto* chime = MakeButton(canvas, "btn_chime", {0.5f, 0}, {-230, 110}, {200, 96}, "Chime");
   auto* burst = MakeButton(canvas, "btn_burst", {0.5f, 0}, {0, 110}, {200, 96}, "Burst", "Sprites/UI/ButtonGreen");
-  auto* spin = MakeButton(canvas, "btn_spin", {0.5f, 0}, {230, 110}, {200, 96}, "Spin");
+  // Labelled with what a tap does: the stage spins at first.
+  auto* spin = MakeButton(canvas, "btn_spin", {0.5f, 0}, {230, 110}, {200, 96}, "Stop");
   eng::Handle<eng::AudioSource> sp(speaker);
   chime->onClick.AddListener([sp, click] {
     if (sp) sp->PlayOneShot(click), sp->PlayOneShot(eng::LoadAudioClip("Sounds/Demo/Chime"), 0.8f);
@@ -251,10 +252,13 @@ void BuildHud(eng::World& world, bool stress) {
     if (Node* fx = eng::World::Current()->FindNode("Sparks"))
       if (auto* e = fx->GetComponent<eng::ParticleEmitter>()) e->Emit(120);
   });
-  spin->onClick.AddListener([sp, click] {
+  eng::Handle<eng::Text> spinLabel(spin->GetNode()->GetComponentInChildren<eng::Text>());
+  spin->onClick.AddListener([sp, click, spinLabel] {
     if (sp) sp->PlayOneShot(click);
+    bool spinning = false;
     for (Node* root : eng::World::Current()->GetActiveScene()->GetRootNodes())
-      if (auto* s = root->GetComponent<DemoSpinner>()) s->spinning = !s->spinning;
+      if (auto* s = root->GetComponent<DemoSpinner>()) spinning = s->spinning = !s->spinning;
+    if (spinLabel) spinLabel->SetText(spinning ? "Stop" : "Spin");
   });
   if (stress) {
     // A grid of labelled buttons fills the middle of the screen.

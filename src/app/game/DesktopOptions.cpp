@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/game/Options.h"
+#include "app/game/ScriptDriver.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/World.h"
 
@@ -69,6 +70,7 @@ int RunWithBackend(eng::World& world, const Options& options, const std::string&
     std::fprintf(stderr, "longshot: %s\n", error->c_str());
     return 2;
   }
+  desktop.windowPointer = options.script.empty();  // a script owns the pointer
   eng::RegisterBackendComponents();
   if (options.headless) {
     // Headless keeps the screen facts it has unless a size was asked for.
@@ -85,13 +87,20 @@ int RunWithBackend(eng::World& world, const Options& options, const std::string&
     std::fprintf(stderr, "longshot: cannot open a window with an OpenGL 3.3 context\n");
     return 1;
   }
+  std::int64_t frames = options.frames;
+  if (desktop.benchFrames > 0) frames = desktop.benchFrames + 1;
+  eng::MainLoop loop(world, {frames, options.fps});
+  // The automation driver (--script); from here on it owns standard output.
+  std::string scriptError;
+  auto script = StartScriptDriver(world, loop, *backend, options.script, scriptError);
+  if (!scriptError.empty()) {
+    std::fprintf(stderr, "longshot: %s\n", scriptError.c_str());
+    return 1;
+  }
   if (!world.LoadScene(scene)) {
     std::fprintf(stderr, "longshot: cannot open the scene '%s'\n", scene.c_str());
     return 1;
   }
-  std::int64_t frames = options.frames;
-  if (desktop.benchFrames > 0) frames = desktop.benchFrames + 1;
-  eng::MainLoop loop(world, {frames, options.fps});
   if (!backend->IsHeadless()) loop.SetPresenter(backend.get());
   return loop.Run();
 }

@@ -3,38 +3,56 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/core/FileSystem.h"
 
 namespace app {
 namespace {
 
-bool ParseInt(const char* s, std::int64_t& out) {
+enum class IntParse { Ok, Bad, TooLarge };
+
+IntParse ParseInt(const char* s, std::int64_t& out) {
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s, &end, 10);
-  if (errno || end == s || *end) return false;
+  if (end == s || *end) return IntParse::Bad;
+  if (errno == ERANGE) return IntParse::TooLarge;
+  if (errno) return IntParse::Bad;
   out = v;
-  return true;
+  return IntParse::Ok;
 }
+
+// Frames beyond this would run for years; a typo more likely than a wish.
+constexpr std::int64_t kMaxFrames = 1'000'000'000;
 
 }  // namespace
 
 const char* UsageText() {
   return "usage: longshot [options]\n"
          "  --headless         no window, no GPU, no audio; a virtual clock\n"
-         "  --frames N         stop after N frames\n"
+         "  --frames N         stop after N frames (0: stop before the first frame; up to\n"
+         "                     1000000000); without it a run goes on until the game quits\n"
+         "                     (headless too: `--headless` alone runs until then)\n"
          "  --fps F            virtual frame rate in headless mode (default 30)\n"
          "  --scene NAME       the first scene to open\n"
          "  --data-dir DIR     where progress and settings are stored\n"
          "  --assets DIR       the assets folder (default: found next to the program)\n"
          "  --seed N           seed of the random generator\n"
          "  --verbose          print log messages, not only errors\n"
+         "  --script FILE      run the driver commands of FILE (\"-\": read them from standard\n"
+         "                     input and answer each on standard output); see docs/driver.md\n"
+         "  --clock-offset S   start the wall clock S seconds from now (negative: in the past)\n"
          "  --help             this text\n"
          "desktop only:\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --fullscreen       start in full screen (F11 toggles)\n"
          "  --safe-area l,t,r,b  simulated safe-area insets in pixels\n"
-         "  --screenshot FILE  write frame N (--frames) as a PNG and stop\n"
+         "  --screenshot FILE  write frame N (--frames) as a PNG and stop (not headless)\n"
          "  --bench-frames N   run N frames unpaced and print the frame rate\n";
 }
 
@@ -55,8 +73,13 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--frames" || a == "--seed") {
       const char* v = value(a.c_str());
       std::int64_t n = 0;
-      if (!v || !ParseInt(v, n) || n < 0) return a + " needs a whole number >= 0";
-      if (a == "--frames") o.frames = n;
+      IntParse parsed = v ? ParseInt(v, n) : IntParse::Bad;
+      const bool frames = a == "--frames";
+      if (parsed == IntParse::TooLarge || (parsed == IntParse::Ok && frames && n > kMaxFrames))
+        return a + " " + v + " is too large (at most " +
+               (frames ? std::to_string(kMaxFrames) : std::to_string(INT64_MAX)) + ")";
+      if (parsed != IntParse::Ok || n < 0) return a + " needs a whole number >= 0";
+      if (frames) o.frames = n;
       else o.seed = static_cast<std::uint64_t>(n);
     } else if (a == "--fps") {
       const char* v = value("--fps");
@@ -64,10 +87,17 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       double f = v ? std::strtod(v, &end) : 0;
       if (!v || end == v || *end || !(f > 0) || !std::isfinite(f)) return std::string("--fps needs a number > 0");
       o.fps = static_cast<float>(f);
-    } else if (a == "--scene" || a == "--data-dir" || a == "--assets") {
+    } else if (a == "--clock-offset") {
+      const char* v = value("--clock-offset");
+      char* end = nullptr;
+      double f = v ? std::strtod(v, &end) : 0;
+      if (!v || end == v || *end || !std::isfinite(f) || std::fabs(f) > 1e10)
+        return std::string("--clock-offset needs a number of seconds (within 1e10)");
+      o.clockOffset = f;
+    } else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--script") {
       const char* v = value(a.c_str());
       if (!v || !*v) return a + " needs a value";
-      (a == "--scene" ? o.scene : a == "--data-dir" ? o.dataDir : o.assetsDir) = v;
+      (a == "--scene" ? o.scene : a == "--data-dir" ? o.dataDir : a == "--assets" ? o.assetsDir : o.script) = v;
     } else if (a == "--size" || a == "--safe-area" || a == "--screenshot" || a == "--bench-frames") {
       const char* v = value(a.c_str());
       if (!v) return a + " needs a value";
@@ -79,6 +109,26 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       return "unknown option '" + a + "'";
     }
   }
+  if (o.headless)
+    for (const std::string& a : o.backendArgs)
+      if (a == "--screenshot") return std::string("--screenshot needs a window: a headless run draws nothing");
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckFolders(const Options& o, const std::string& dataDir) {
+  if (!o.assetsDir.empty() && !eng::fs::IsDirectory(o.assetsDir))
+    return "--assets " + o.assetsDir + ": no such folder";
+  const std::string what = (o.dataDir.empty() ? "the data folder " : "--data-dir ") + dataDir;
+  if (!eng::fs::CreateDirectories(dataDir) || !eng::fs::IsDirectory(dataDir))
+    return what + ": cannot be created";
+  // Permissions alone do not tell (a read-only mount, root): make a file.
+  const std::string probe = eng::fs::Join(dataDir, ".write-check-" + std::to_string(getpid()));
+  std::FILE* f = std::fopen(probe.c_str(), "wb");
+  bool written = f && std::fputc('x', f) != EOF;
+  if (f) written = std::fclose(f) == 0 && written;
+  const int error = errno;
+  std::remove(probe.c_str());
+  if (!written) return what + ": cannot be written (" + std::strerror(error) + ")";
   return std::nullopt;
 }
 

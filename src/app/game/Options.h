@@ -15,6 +15,8 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::optional<std::uint64_t> seed;
+  std::string script;                 // --script FILE ("-": standard input)
+  std::optional<double> clockOffset;  // --clock-offset S: seconds added to the wall clock
   bool verbose = false;
   bool help = false;
   // Options the desktop backend reads; kept as given.
@@ -24,5 +26,10 @@ struct Options {
 // Parses argv; returns an error text for a bad option or value.
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);
 const char* UsageText();
+
+// Checks the folders the options name, once the data folder is known: the
+// assets folder given with --assets must exist, and the data folder must be a
+// folder this process can create files in. Returns what is wrong.
+std::optional<std::string> CheckFolders(const Options& options, const std::string& dataDir);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // The game executable.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/game/DemoScenes.h"
@@ -13,6 +14,7 @@
 #include "platform/core/MainLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiComponents.h"
@@ -29,6 +31,12 @@ int main(int argc, char** argv) {
   }
   eng::SetLogVerbose(options.verbose);
   eng::InitAppFacts(options.dataDir, options.assetsDir);
+  if (auto error = app::CheckFolders(options, eng::App().persistentDataPath)) {
+    std::fprintf(stderr, "longshot: %s\n", error->c_str());
+    return 1;
+  }
+  if (options.clockOffset)
+    eng::ShiftNow(std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*options.clockOffset * 1000.0))));
   eng::App().headless = options.headless;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 

@@ -41,6 +41,10 @@ int MainLoop::Run() {
   auto last = Clock::now();
   bool first = true;
   while (!quit_ && (options_.frames < 0 || framesRun_ < options_.frames)) {
+    if (frameHook_) {
+      frameHook_();
+      if (quit_) break;
+    }
     if (!presenter_) {
       Frame(virtualDelta);
       continue;

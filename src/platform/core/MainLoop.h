@@ -7,6 +7,7 @@
 // Time::TargetFrameRate() (unlimited when -1); events are pumped before each
 // frame and the frame is presented after it. Main thread only.
 #include <cstdint>
+#include <functional>
 
 namespace eng {
 
@@ -38,6 +39,9 @@ class MainLoop {
   static MainLoop* Current();
 
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+  // Called by Run before every frame, before events are pumped (a script driver
+  // injects input and checks conditions here); it may call RequestQuit.
+  void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // Runs to the end and returns the exit code.
   int Run();
   // One frame of `realDelta` seconds (tests drive frames themselves).
@@ -51,6 +55,7 @@ class MainLoop {
   World& world_;
   LoopOptions options_;
   Presenter* presenter_ = nullptr;
+  std::function<void()> frameHook_;
   MainLoop* previous_ = nullptr;
   bool quit_ = false;
   int exitCode_ = 0;

@@ -14,5 +14,8 @@ SystemTime Now();
 void SetNowOverride(std::optional<SystemTime> t);
 // Moves a fixed "now" forward (no effect without an override).
 void AdvanceNow(std::chrono::milliseconds d);
+// Moves "now" by `d` (negative: back): a fixed "now" moves, the system clock
+// gets an offset that stays until it is shifted again.
+void ShiftNow(std::chrono::milliseconds d);
 
 }  // namespace eng

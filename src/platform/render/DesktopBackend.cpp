@@ -187,6 +187,7 @@ void DesktopBackend::UpdateScreenFacts() {
 }
 
 void DesktopBackend::HandlePointer(float x, float y, int kind) {
+  if (!options_.windowPointer) return;
   // SDL gives window points from the top left; Input wants pixels from the bottom left.
   int ww = 1, wh = 1;
   window_->GetSize(ww, wh);

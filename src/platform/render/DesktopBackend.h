@@ -44,6 +44,9 @@ struct DesktopOptions {
   int benchFrames = 0;          // > 0: print frame-time figures after this many frames
   // Adds a UI event system to the world when there is none yet (desktop only).
   bool ownEventSystem = true;
+  // False: the window's mouse and touch events are dropped (a script owns the
+  // pointer, so a stray mouse cannot change its run).
+  bool windowPointer = true;
 };
 
 // Registers the components of the render, audio and particle modules.

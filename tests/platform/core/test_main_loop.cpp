@@ -58,3 +58,28 @@ TEST(MainLoop, QuitRequestEndsTheLoopAfterTheFrame) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// The frame hook runs before every frame: what it injects counts in the frame
+// that follows, and a quit it asks for ends the loop before another frame.
+TEST(MainLoop, FrameHookRunsBeforeEachFrameAndMayEndTheLoop) {
+  World world;
+  auto* watcher = world.CreateNode("w")->AddComponent<PointerWatcher>();
+  MainLoop loop(world, {-1, 30.0f});
+  int calls = 0;
+  loop.SetFrameHook([&] {
+    ++calls;
+    if (calls == 1) Input::Instance().InjectPointerDown({5, 5});
+    if (calls == 2) Input::Instance().InjectPointerUp({5, 5});
+    if (calls == 4) loop.RequestQuit(7);
+  });
+  EXPECT_EQ(loop.Run(), 7);
+  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(loop.FramesRun(), 3);
+  EXPECT_EQ(watcher->seen, (std::vector<std::string>{"down held ", "up ", ""}));
+}
+
+}  // namespace
+}  // namespace eng
