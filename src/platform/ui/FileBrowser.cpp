@@ -161,7 +161,7 @@ namespace {
 
 constexpr int kUiLayer = 5;
 constexpr float kRowHeight = 58.0f;
-const Color kPanel{0.11f, 0.14f, 0.20f, 0.98f};
+const Color kPanel{0.11f, 0.14f, 0.20f, 1.0f};
 const Color kWell{0.06f, 0.08f, 0.12f, 1.0f};
 const Color kRow{0.20f, 0.25f, 0.34f, 1.0f};
 const Color kRowSelected{0.30f, 0.55f, 0.85f, 1.0f};
@@ -213,9 +213,9 @@ Text* Label(Node* parent, const std::string& name, glm::vec2 size, glm::vec2 pos
   return AddText(Box(parent, name, size, position), text, fontSize, color, align);
 }
 
-// Fills the parent's rect, inset by `inset` on every side.
+// Fills the parent's rect, inset by `inset` on the left and right.
 Node* Fill(Node* parent, const std::string& name, float inset = 0.0f) {
-  return UiNode(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset}, {0, 0});
+  return UiNode(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, 0}, {0, 0});
 }
 
 Button* MakeButton(Node* parent, const std::string& name, glm::vec2 size, glm::vec2 position, const std::string& text,
@@ -289,13 +289,8 @@ void FileBrowser::Build() {
 
   Node* bar = Box(panel, "FolderBar", {600, 64}, {0, 395});
   AddImage(bar, "Sprites/UI/Panel", kWell);
-  Button* up = MakeButton(bar, "btn_up", {120, 52}, {-234, 0}, "Up", "Sprites/UI/Button");
-  up->GetNode()->GetComponentInChildren<Text>()->SetFontSize(28);
   Handle<FileBrowser> self(this);
-  up->onClick.AddListener([self] {
-    if (self) self->EnterFolder("..");
-  });
-  folderText_ = Label(bar, "txt_folder", {450, 56}, {62, 0}, model_.DisplayFolder(), 28, Color::White());
+  folderText_ = Label(bar, "txt_folder", {560, 56}, {0, 0}, model_.DisplayFolder(), 28, Color::White());
 
   Label(panel, "txt_folders", {600, 40}, {0, 338}, "Folders", 26, kLabel);
   folderContent_ = MakeList(panel, "list_folders", {600, 230}, {0, 205});

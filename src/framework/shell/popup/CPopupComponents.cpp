@@ -23,8 +23,9 @@ void InstallPopupHooks() {
     stRequest.title = a_stArgs.m_oTitle;
     stRequest.confirmText = a_stArgs.m_oBtnText;
     stRequest.initialPath = a_stArgs.m_oInitPath;
-    // The dialog responder below already dims the screen.
-    stRequest.backdrop = eng::Color::Clear();
+    // The dialog responder dims the screen when the persistent topmost layer
+    // holds it; without that layer the browser dims by itself.
+    if (CSceneManager::ScreenTopmostUIRoot.Get() != nullptr) stRequest.backdrop = eng::Color::Clear();
     stRequest.onConfirm = std::move(a_stArgs.m_oOKCallback);
     stRequest.onCancel = std::move(a_stArgs.m_oCancelCallback);
     eng::FileBrowser::Open(std::move(stRequest));
