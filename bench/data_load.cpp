@@ -47,8 +47,8 @@ struct LoadFixture {
     }
     eng::fs::WriteFileAtomic((root / "assets" / "Csv" / "stage.json").string(), game_data::ToJson(stages));
 
-    eng::App().persistentDataPath = (root / "data").string();
-    eng::App().assetsPath = (root / "assets").string();
+    eng::AppFacts::Instance().persistentDataPath = (root / "data").string();
+    eng::AppFacts::Instance().assetsPath = (root / "assets").string();
     eng::KeyValueStore::Reset();
     DataManager::Get_Data();  // first start: creates the files and the marker
     for (int s = 1; s <= 120; ++s) DataManager::Game_Data.clear_Datas.push_back({s, 3, false});

@@ -157,7 +157,7 @@ BENCHMARK(BM_EncodeLayerCipher);
 void BM_SaveVersusPlainWrite(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::string dir = BenchDir();
-  eng::App().persistentDataPath = dir;
+  eng::AppFacts::Instance().persistentDataPath = dir;
   DataManager::Game_Data = BigProgress();
   std::string plainPath = dir + "/Plain.dat";
   std::string bytes = game_data::EncodeSaveFile(game_data::ToJson(DataManager::Game_Data));

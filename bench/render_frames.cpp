@@ -45,8 +45,8 @@ void BM_StressSceneGl(benchmark::State& state) {
     return;
   }
   auto device = eng::CreateGlGraphicsDevice();
-  eng::App().screenWidth = 720;
-  eng::App().screenHeight = 1280;
+  eng::AppFacts::Instance().screenWidth = 720;
+  eng::AppFacts::Instance().screenHeight = 1280;
   {
     eng::World world;
     eng::RegisterCoreComponents();
@@ -68,8 +68,8 @@ BENCHMARK(BM_StressSceneGl)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRea
 
 void BM_StressSceneCpuOnly(benchmark::State& state) {
   auto device = eng::CreateNullGraphicsDevice();
-  eng::App().screenWidth = 720;
-  eng::App().screenHeight = 1280;
+  eng::AppFacts::Instance().screenWidth = 720;
+  eng::AppFacts::Instance().screenHeight = 1280;
   eng::World world;
   eng::RegisterCoreComponents();
   eng::RegisterBackendComponents();
@@ -102,8 +102,8 @@ void BM_Ui400Elements(benchmark::State& state) {
     }
   }
   auto device = gl ? eng::CreateGlGraphicsDevice() : eng::CreateNullGraphicsDevice();
-  eng::App().screenWidth = 720;
-  eng::App().screenHeight = 1280;
+  eng::AppFacts::Instance().screenWidth = 720;
+  eng::AppFacts::Instance().screenHeight = 1280;
   eng::InstallUiSpriteInfoProvider();
   {
     eng::World world;

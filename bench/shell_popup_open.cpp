@@ -19,8 +19,8 @@ namespace {
 void BM_OpenPopupFromTemplate(benchmark::State& state) {
   eng::RegisterUiComponents();
   RegisterFrameworkComponents();
-  eng::App().screenWidth = 720;
-  eng::App().screenHeight = 1280;
+  eng::AppFacts::Instance().screenWidth = 720;
+  eng::AppFacts::Instance().screenHeight = 1280;
   eng::World world;
   CSceneManager::CanvasSize = {720.0f, 1280.0f};
   eng::Node* canvas = world.CreateNode("Canvas");

@@ -38,8 +38,8 @@ struct Screen {
   }
 
   Screen() {
-    App().screenWidth = 720;
-    App().screenHeight = 1280;
+    AppFacts::Instance().screenWidth = 720;
+    AppFacts::Instance().screenHeight = 1280;
     canvas = world.CreateNode("Canvas");
     auto* scaler = canvas->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;

@@ -22,8 +22,8 @@ struct Labels {
   World world;
   std::vector<Text*> texts;
   Labels() {
-    App().screenWidth = 720;
-    App().screenHeight = 1280;
+    AppFacts::Instance().screenWidth = 720;
+    AppFacts::Instance().screenHeight = 1280;
     Node* canvas = world.CreateNode("Canvas");
     canvas->AddComponent<Canvas>();
     for (int i = 0; i < kLabels; ++i) {

@@ -18,6 +18,13 @@ if(LONGSHOT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(LONGSHOT_TSAN)
+  if(LONGSHOT_SANITIZE)
+    message(FATAL_ERROR "LONGSHOT_TSAN and LONGSHOT_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # longshot_module(<name> <folder> [DEPS targets...])
 # A static library from every .cpp below <folder>; an interface library when the

@@ -1,7 +1,8 @@
 #pragma once
 // Shared fixture of the framework tests: a fresh data folder under the temp dir,
 // the shipped assets (or a test's own assets folder), a fixed "now", and every
-// framework singleton destroyed before and after each test.
+// process-wide instance (engine services and framework singletons) torn down
+// before and after each test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "framework/storage/CValueTable.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Services.h"
 #include "platform/core/WallClock.h"
 #include "platform/sdk/AdvertisingId.h"
 
@@ -53,22 +55,6 @@ inline std::string Hex(const std::vector<std::uint8_t>& a_oBytes) {
     oText += kDigits[a_oBytes[i] & 15];
   }
   return oText;
-}
-
-inline void DestroyFrameworkSingletons() {
-  CLogManager::DestroyInst();
-  CCommonAppInfoStorage::DestroyInst();
-  CCommonUserInfoStorage::DestroyInst();
-  CCommonGameInfoStorage::DestroyInst();
-  CAppInfoStorage::DestroyInst();
-  CUserInfoStorage::DestroyInst();
-  CGameInfoStorage::DestroyInst();
-  CStringTable::DestroyInst();
-  CValueTable::DestroyInst();
-  CProjInfoTable::DestroyInst();
-  CDeviceInfoTable::DestroyInst();
-  CPluginInfoTable::DestroyInst();
-  CItemInfoTable::DestroyInst();
 }
 
 // The main-thread queue the stand-ins' answers are posted to; the test drains it.
@@ -105,24 +91,22 @@ class CallbackQueue {
 
 class FrameworkTest : public ::testing::Test {
  protected:
+  // Before the members of derived fixtures are made and after they are gone.
+  eng::FreshServices m_oFreshServices;
+
   void SetUp() override {
     m_oRoot = std::filesystem::temp_directory_path() /
               ("longshot-fw-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_nCounter++));
     std::filesystem::remove_all(m_oRoot);
     std::filesystem::create_directories(m_oRoot / "data");
-    eng::ResetAppFacts();
-    eng::App().persistentDataPath = DataDir();
-    eng::App().assetsPath = ShippedAssetsDir();
+    eng::AppFacts::Instance().persistentDataPath = DataDir();
+    eng::AppFacts::Instance().assetsPath = ShippedAssetsDir();
     eng::SetNowOverride(FixedNow());
-    eng::AdvertisingId::Get().Reset();
-    DestroyFrameworkSingletons();
   }
   void TearDown() override {
-    eng::AdvertisingId::Get().Reset();
     eng::fs::SetWriteFaultHook(nullptr);
-    DestroyFrameworkSingletons();
+    eng::ResetServices();
     eng::SetNowOverride(std::nullopt);
-    eng::ResetAppFacts();
     std::filesystem::remove_all(m_oRoot);
   }
 
@@ -132,11 +116,11 @@ class FrameworkTest : public ::testing::Test {
   std::string UseOwnAssets() {
     auto oDir = m_oRoot / "assets";
     std::filesystem::create_directories(oDir);
-    eng::App().assetsPath = oDir.string();
+    eng::AppFacts::Instance().assetsPath = oDir.string();
     return oDir.string();
   }
   void WriteAsset(const std::string& a_oRelativePath, const std::string& a_oText) {
-    std::string oPath = eng::fs::Join(eng::App().assetsPath, a_oRelativePath);
+    std::string oPath = eng::fs::Join(eng::AppFacts::Instance().assetsPath, a_oRelativePath);
     eng::fs::CreateDirectories(eng::fs::ParentPath(oPath));
     ASSERT_TRUE(eng::fs::WriteFileAtomic(oPath, a_oText));
   }

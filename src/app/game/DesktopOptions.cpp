@@ -77,8 +77,8 @@ int RunWithBackend(eng::World& world, const Options& options, const std::string&
     bool sized = false;
     for (const std::string& a : options.backendArgs) sized = sized || a == "--size";
     if (sized) {
-      eng::App().screenWidth = desktop.width;
-      eng::App().screenHeight = desktop.height;
+      eng::AppFacts::Instance().screenWidth = desktop.width;
+      eng::AppFacts::Instance().screenHeight = desktop.height;
     }
   }
   std::unique_ptr<eng::DesktopBackend> backend =

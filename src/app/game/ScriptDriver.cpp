@@ -250,7 +250,7 @@ void ScriptDriver::BeforeFrame() {
 }
 
 bool ScriptDriver::ScreenPosition(eng::Node* node, glm::vec2& out, bool& onScreen, std::string& error) {
-  const glm::vec2 screen(static_cast<float>(eng::App().screenWidth), static_cast<float>(eng::App().screenHeight));
+  const glm::vec2 screen(static_cast<float>(eng::AppFacts::Instance().screenWidth), static_cast<float>(eng::AppFacts::Instance().screenHeight));
   glm::vec3 world = node->GetPosition();
   bool placed = false;
   bool inFront = true;
@@ -505,7 +505,7 @@ ScriptDriver::Poll ScriptDriver::StartQuery(const std::vector<std::string>& w, R
 
   if (cmd == "screen") {
     if (argc != 0) return answer(Reply::Error, "usage: screen");
-    return answer(Reply::Ok, std::to_string(eng::App().screenWidth) + " " + std::to_string(eng::App().screenHeight));
+    return answer(Reply::Ok, std::to_string(eng::AppFacts::Instance().screenWidth) + " " + std::to_string(eng::AppFacts::Instance().screenHeight));
   }
   if (cmd == "scene") {
     if (argc != 0) return answer(Reply::Error, "usage: scene");

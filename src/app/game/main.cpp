@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
   }
   eng::SetLogVerbose(options.verbose);
   eng::InitAppFacts(options.dataDir, options.assetsDir);
-  if (auto error = app::CheckFolders(options, eng::App().persistentDataPath)) {
+  if (auto error = app::CheckFolders(options, eng::AppFacts::Instance().persistentDataPath)) {
     std::fprintf(stderr, "longshot: %s\n", error->c_str());
     return 1;
   }
   if (options.clockOffset)
     eng::ShiftNow(std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*options.clockOffset * 1000.0))));
-  eng::App().headless = options.headless;
+  eng::AppFacts::Instance().headless = options.headless;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
 
   eng::RegisterCoreComponents();

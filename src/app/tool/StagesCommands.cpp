@@ -82,7 +82,7 @@ int RunStages(const Args& args) {
   } else {
     eng::InitAppFacts();
     auto resolved = eng::ResolveResourcePath("Csv/stage", {".txt", ".csv", ".json", ".bytes", ".tsv", ""});
-    if (!resolved) return Fail("no stage list resource Csv/stage under " + eng::App().assetsPath);
+    if (!resolved) return Fail("no stage list resource Csv/stage under " + eng::AppFacts::Instance().assetsPath);
     path = *resolved;
   }
   auto text = eng::fs::ReadFile(path);

@@ -5,23 +5,23 @@
 namespace {
 
 std::string DataDir() {
-  if (eng::App().persistentDataPath.empty()) eng::InitAppFacts();
-  return eng::App().persistentDataPath;
+  if (eng::AppFacts::Instance().persistentDataPath.empty()) eng::InitAppFacts();
+  return eng::AppFacts::Instance().persistentDataPath;
 }
 
 // The program's own data folder (the shipped assets), not the writable one.
 std::string AssetsDir() {
-  if (eng::App().assetsPath.empty()) eng::InitAppFacts();
-  return eng::App().assetsPath;
+  if (eng::AppFacts::Instance().assetsPath.empty()) eng::InitAppFacts();
+  return eng::AppFacts::Instance().assetsPath;
 }
 
 }  // namespace
 
-int KCDefine::B_DESKTOP_SCREEN_WIDTH() { return static_cast<int>(eng::App().screenWidth * 0.95f); }
+int KCDefine::B_DESKTOP_SCREEN_WIDTH() { return static_cast<int>(eng::AppFacts::Instance().screenWidth * 0.95f); }
 
 int KCDefine::B_DESKTOP_SCREEN_HEIGHT() { return static_cast<int>(B_DESKTOP_SCREEN_WIDTH() * 0.5625f); }
 
-glm::vec2 KCDefine::U_SIZE_ADMOB_BANNER_ADS() { return {static_cast<float>(eng::App().screenWidth), 50.0f}; }
+glm::vec2 KCDefine::U_SIZE_ADMOB_BANNER_ADS() { return {static_cast<float>(eng::AppFacts::Instance().screenWidth), 50.0f}; }
 
 std::string KCDefine::B_DIR_P_WRITABLE() {
   std::string oDir = DataDir();
@@ -38,4 +38,4 @@ std::string KCDefine::U_DATA_P_USER_INFO() { return B_DIR_P_WRITABLE() + "UserIn
 std::string KCDefine::U_DATA_P_GAME_INFO() { return B_DIR_P_WRITABLE() + "GameInfo.bytes"; }
 std::string KCDefine::B_ABS_DIR_P_EXTERNAL_DATAS() { return AssetsDir() + "/../ExternalDatas/"; }
 std::string KCDefine::B_ABS_DIR_P_MAC_EXTERNAL_DATAS() { return AssetsDir() + "/../../ExternalDatas/"; }
-std::string KCDefine::U_IMG_P_SCREENSHOT() { return eng::App().identifier + "/Screenshot.png"; }
+std::string KCDefine::U_IMG_P_SCREENSHOT() { return eng::AppFacts::Instance().identifier + "/Screenshot.png"; }

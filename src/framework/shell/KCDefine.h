@@ -3,7 +3,7 @@
 //
 // Fixed values are plain constants. Values that depend on the running
 // application (the data folder, the screen width) are functions that read
-// eng::App() at the call, so that --data-dir and tests that change the folder
+// eng::AppFacts::Instance() at the call, so that --data-dir and tests that change the folder
 // see the new one. The lock objects are the process-wide mutexes that guard the
 // schedule and task managers' callback lists. Resource paths are relative to the
 // assets folder, without extension; file paths (B_DIR_P_..., ..._DATA_P_...) are

@@ -75,7 +75,7 @@ bool CCommonAppInfoStorage::IsTestDevice(const std::string& a_oAdsID) const {
 }
 
 void CCommonAppInfoStorage::SetupDeviceType() {
-  const auto& stApp = eng::App();
+  const auto& stApp = eng::AppFacts::Instance();
   float fWidth = static_cast<float>(stApp.screenWidth);
   float fHeight = static_cast<float>(stApp.screenHeight);
   if (stApp.dpi <= 0.0f || fWidth <= 0.0f || fHeight <= 0.0f) {
@@ -89,7 +89,7 @@ void CCommonAppInfoStorage::SetupDeviceType() {
 }
 
 void CCommonAppInfoStorage::SetupAdsID(const CMainThreadPoster& a_oPoster) {
-  eng::AdvertisingId::Get().Request([a_oPoster](const eng::AdvertisingIdReply& a_stReply) {
+  eng::AdvertisingId::Instance().Request([a_oPoster](const eng::AdvertisingIdReply& a_stReply) {
     a_oPoster(KEY_SETUP_ADS_ID_CALLBACK, [a_stReply] {
       // The storage may have been replaced since the request (tests).
       if (!IsCreated()) return;

@@ -4,12 +4,17 @@
 
 #include "framework/storage/CDateTime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 namespace {
-// Broken files already set aside since they were last written.
+// Broken files already set aside since they were last written (process-wide,
+// reset with the other services).
+struct STSetAsideFiles {
+  std::set<std::string> m_oFiles;
+};
 std::set<std::string>& SetAsideFiles() {
-  static std::set<std::string> oFiles;
-  return oFiles;
+  return eng::ServiceInstance<STSetAsideFiles>("InfoStorageSetAsideFiles", [] { return new STSetAsideFiles(); })
+      .m_oFiles;
 }
 }  // namespace
 

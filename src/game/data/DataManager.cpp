@@ -114,17 +114,17 @@ Record LoadRecord(const std::string& path) {
 const Stage_Datas& DataManager::Stage_Date = g_stageList;
 
 std::string DataManager::Player_Data_Path() {
-  if (eng::App().persistentDataPath.empty()) eng::InitAppFacts();
-  return eng::App().persistentDataPath + PlayerDataName;
+  if (eng::AppFacts::Instance().persistentDataPath.empty()) eng::InitAppFacts();
+  return eng::AppFacts::Instance().persistentDataPath + PlayerDataName;
 }
 
 std::string DataManager::Game_Data_Path() {
-  if (eng::App().persistentDataPath.empty()) eng::InitAppFacts();
-  return eng::App().persistentDataPath + GameDataName;
+  if (eng::AppFacts::Instance().persistentDataPath.empty()) eng::InitAppFacts();
+  return eng::AppFacts::Instance().persistentDataPath + GameDataName;
 }
 
 void DataManager::Get_Data() {
-  auto& prefs = eng::KeyValueStore::Get();
+  auto& prefs = eng::KeyValueStore::Instance();
   if (prefs.GetInt("first", 0) == 0) {
     // A first start over files of an earlier installation starts afresh. The old
     // files are kept under another name rather than deleted, since a lost or

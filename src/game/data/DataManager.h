@@ -3,7 +3,7 @@
 // list and the six balance tables, and the load and save of the two save files.
 // All static, main thread only, synchronous.
 //
-// Files: App().persistentDataPath + PlayerDataName / GameDataName. Every save
+// Files: AppFacts::Instance().persistentDataPath + PlayerDataName / GameDataName. Every save
 // goes through eng::fs::WriteFileAtomic (temporary file in the same folder,
 // flushed, renamed over the old one), so an interrupted save leaves the previous
 // file whole; a failed save keeps the old file and the in-memory record and logs

@@ -3,8 +3,8 @@
 #include "platform/core/AppFacts.h"
 
 std::string KDefine::B_DIR_P_WRITABLE() {
-  if (eng::App().persistentDataPath.empty()) eng::InitAppFacts();
-  return eng::App().persistentDataPath + "/" + eng::App().identifier + "/";
+  if (eng::AppFacts::Instance().persistentDataPath.empty()) eng::InitAppFacts();
+  return eng::AppFacts::Instance().persistentDataPath + "/" + eng::AppFacts::Instance().identifier + "/";
 }
 
 std::string KDefine::B_DATA_P_APP_INFO() { return B_DIR_P_WRITABLE() + "AppInfo.bytes"; }

@@ -9,7 +9,7 @@ struct KDefine {
   static constexpr const char* B_VERSION_GAME_INFO = "1.0.0";
 
   // The writable directory: the persistent data directory, "/", the application
-  // identifier, "/". Read from eng::App() on every call, so a data folder set
+  // identifier, "/". Read from eng::AppFacts::Instance() on every call, so a data folder set
   // after start (--data-dir, tests) is followed.
   static std::string B_DIR_P_WRITABLE();
   static std::string B_DATA_P_APP_INFO();   // B_DIR_P_WRITABLE() + "AppInfo.bytes"

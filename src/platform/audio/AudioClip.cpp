@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResourceCache.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 
@@ -90,8 +91,7 @@ bool ParseOgg(AudioClip& clip, std::string& error) {
 }
 
 ResourceCache<AudioClip>& TheCache() {
-  static ResourceCache<AudioClip> c;
-  return c;
+  return ServiceInstance<ResourceCache<AudioClip>>("AudioClipCache", [] { return new ResourceCache<AudioClip>(); });
 }
 
 }  // namespace

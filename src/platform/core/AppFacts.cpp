@@ -7,6 +7,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 #ifndef LONGSHOT_ASSETS_DIR
 #define LONGSHOT_ASSETS_DIR "assets"
@@ -14,11 +15,6 @@
 
 namespace eng {
 namespace {
-
-AppFacts& Facts() {
-  static AppFacts facts;
-  return facts;
-}
 
 std::string ExecutableDir() {
   char buf[PATH_MAX];
@@ -30,12 +26,12 @@ std::string ExecutableDir() {
 
 }  // namespace
 
-AppFacts& App() { return Facts(); }
+AppFacts& AppFacts::Instance() { return ServiceInstance<AppFacts>("AppFacts", [] { return new AppFacts(); }); }
 
-void ResetAppFacts() { Facts() = AppFacts{}; }
+void ResetAppFacts() { AppFacts::Instance() = AppFacts{}; }
 
 void InitAppFacts(const std::string& dataDirOverride, const std::string& assetsOverride) {
-  auto& f = Facts();
+  auto& f = AppFacts::Instance();
   if (!dataDirOverride.empty()) {
     f.persistentDataPath = dataDirOverride;
   } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {

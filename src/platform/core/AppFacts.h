@@ -31,10 +31,11 @@ struct AppFacts {
   bool headless = true;
   std::string systemLanguage = "English";  // engine's language name
   std::string deviceModel = "Desktop";
+
+  // The process-wide facts.
+  static AppFacts& Instance();
 };
 
-// The process-wide facts.
-AppFacts& App();
 
 // Fills the data and assets paths. `dataDirOverride` (from --data-dir) wins over
 // $XDG_DATA_HOME/<id> and ~/.local/share/<id>. The assets folder comes from

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 
@@ -10,10 +11,7 @@ namespace {
 constexpr float kMouseAxisPerPixel = 0.1f;
 }  // namespace
 
-Input& Input::Instance() {
-  static Input instance;
-  return instance;
-}
+Input& Input::Instance() { return ServiceInstance<Input>("Input", [] { return new Input(); }); }
 
 void Input::InjectPointerDown(glm::vec2 position) { queue_.push_back({EventKind::PointerDown, position}); }
 void Input::InjectPointerMove(glm::vec2 position) { queue_.push_back({EventKind::PointerMove, position}); }

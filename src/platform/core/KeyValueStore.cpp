@@ -7,11 +7,11 @@
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/core/WallClock.h"
 
 namespace eng {
 namespace {
-std::unique_ptr<KeyValueStore> g_store;
 
 std::string BrokenSuffix() {
   std::time_t t = std::chrono::system_clock::to_time_t(Now());
@@ -23,18 +23,17 @@ std::string BrokenSuffix() {
 }
 }  // namespace
 
-KeyValueStore& KeyValueStore::Get() {
-  if (!g_store) {
-    if (App().persistentDataPath.empty()) InitAppFacts();
-    g_store = std::make_unique<KeyValueStore>(fs::Join(App().persistentDataPath, "prefs.json"));
-  }
-  return *g_store;
+KeyValueStore& KeyValueStore::Instance() {
+  return ServiceInstance<KeyValueStore>("KeyValueStore", [] {
+    if (AppFacts::Instance().persistentDataPath.empty()) InitAppFacts();
+    return new KeyValueStore(fs::Join(AppFacts::Instance().persistentDataPath, "prefs.json"));
+  });
 }
 
-void KeyValueStore::Reset() { g_store.reset(); }
+void KeyValueStore::Reset() { detail::ServiceSlot<KeyValueStore>::Drop(); }
 
 void KeyValueStore::SaveLoadedIfDirty() {
-  if (g_store) g_store->SaveIfDirty();
+  if (ServiceExists<KeyValueStore>()) Instance().SaveIfDirty();
 }
 
 KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) { Load(); }

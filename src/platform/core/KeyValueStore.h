@@ -11,9 +11,9 @@ namespace eng {
 
 class KeyValueStore {
  public:
-  // The process-wide store, loaded from App().persistentDataPath on first use.
-  static KeyValueStore& Get();
-  // Drops the process-wide store so the next Get() reloads (tests, data-dir change).
+  // The process-wide store, loaded from AppFacts::Instance().persistentDataPath on first use.
+  static KeyValueStore& Instance();
+  // Drops the process-wide store so the next Instance() reloads (tests, data-dir change).
   static void Reset();
   // Saves the process-wide store when it was loaded and changed (the main loop's end of frame).
   static void SaveLoadedIfDirty();

@@ -19,9 +19,11 @@ struct LogState {
   int nextId = 1;
 };
 
+// Never destroyed: any thread may log, also while the process exits and while
+// services (whose listeners unsubscribe as they go) are torn down.
 LogState& State() {
-  static LogState state;
-  return state;
+  static LogState* state = new LogState();
+  return *state;
 }
 
 std::atomic<bool> g_verbose{false};

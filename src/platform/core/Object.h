@@ -6,7 +6,9 @@
 // it does not own only as a Handle<T>: the handle reads as null once the object
 // has been destroyed (destruction itself is deferred to the end of the frame, see
 // World). Nothing may keep a raw pointer to a foreign object across frames.
-// Main thread only.
+// Main thread only, with one exception: a handle made on the main thread may be
+// copied and destroyed on any thread (that is how closures posted to the
+// MainThreadQueue carry their owner); only the main thread reads it.
 #include <cstdint>
 #include <memory>
 #include <string>

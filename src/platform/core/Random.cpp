@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/core/Services.h"
+
 namespace eng {
 
 namespace {
@@ -15,10 +17,7 @@ Random::Random() {
   Seed((static_cast<std::uint64_t>(device()) << 32) | device());
 }
 
-Random& Random::Instance() {
-  static Random instance;
-  return instance;
-}
+Random& Random::Instance() { return ServiceInstance<Random>("Random", [] { return new Random(); }); }
 
 void Random::Seed(std::uint64_t seed) {
   state_ = 0;

@@ -11,8 +11,8 @@ std::optional<std::string> ResolveResourcePath(const std::string& resourcePath,
                                                const std::vector<std::string>& extensions) {
   if (resourcePath.empty() || resourcePath.find("..") != std::string::npos || resourcePath.front() == '/')
     return std::nullopt;
-  if (App().assetsPath.empty()) InitAppFacts();
-  std::string base = fs::Join(App().assetsPath, resourcePath);
+  if (AppFacts::Instance().assetsPath.empty()) InitAppFacts();
+  std::string base = fs::Join(AppFacts::Instance().assetsPath, resourcePath);
   for (auto& ext : extensions) {
     std::string p = base + ext;
     if (fs::Exists(p) && !fs::IsDirectory(p)) return p;
@@ -29,25 +29,25 @@ std::optional<std::string> TryLoadTextAsset(const std::string& resourcePath) {
 
 std::optional<std::string> LoadTextAsset(const std::string& resourcePath) {
   auto text = TryLoadTextAsset(resourcePath);
-  if (!text) LogError("missing text resource '" + resourcePath + "' under " + App().assetsPath);
+  if (!text) LogError("missing text resource '" + resourcePath + "' under " + AppFacts::Instance().assetsPath);
   return text;
 }
 
 std::vector<std::string> FindResources(const std::string& folder, const std::vector<std::string>& extensions,
                                        const std::string& kind) {
-  if (App().assetsPath.empty()) InitAppFacts();
+  if (AppFacts::Instance().assetsPath.empty()) InitAppFacts();
   std::vector<std::string> found;
-  if (!fs::IsDirectory(fs::Join(App().assetsPath, folder))) {
-    LogError(kind + ": no folder " + folder + " under the assets folder " + App().assetsPath);
+  if (!fs::IsDirectory(fs::Join(AppFacts::Instance().assetsPath, folder))) {
+    LogError(kind + ": no folder " + folder + " under the assets folder " + AppFacts::Instance().assetsPath);
     return found;
   }
   std::vector<std::string> pending{folder};
   while (!pending.empty()) {
     std::string rel = pending.back();
     pending.pop_back();
-    for (const std::string& entry : fs::ListDirectory(fs::Join(App().assetsPath, rel))) {
+    for (const std::string& entry : fs::ListDirectory(fs::Join(AppFacts::Instance().assetsPath, rel))) {
       std::string childRel = rel + "/" + entry;
-      if (fs::IsDirectory(fs::Join(App().assetsPath, childRel))) {
+      if (fs::IsDirectory(fs::Join(AppFacts::Instance().assetsPath, childRel))) {
         pending.push_back(childRel);
         continue;
       }

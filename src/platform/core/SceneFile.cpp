@@ -7,6 +7,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 
 namespace eng {
@@ -423,9 +424,12 @@ void Activate(BuildContext& ctx) {
   }
 }
 
-std::map<std::string, std::shared_ptr<const json>>& TemplateCache() {
-  static std::map<std::string, std::shared_ptr<const json>> cache;
-  return cache;
+using TemplateMap = std::map<std::string, std::shared_ptr<const json>>;
+struct TemplateCacheService {  // a type of its own: service slots are per type
+  TemplateMap map;
+};
+TemplateMap& TemplateCache() {
+  return ServiceInstance<TemplateCacheService>("SceneTemplateCache", [] { return new TemplateCacheService(); }).map;
 }
 
 std::optional<json> ParseFile(const std::string& file, const std::string& what) {

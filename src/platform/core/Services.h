@@ -32,6 +32,17 @@ void ShutdownServices();  // end of process
 // Names of the live registered instances, oldest first (diagnostics and tests).
 std::vector<std::string> RegisteredServiceNames();
 
+// Tests: resets the services when made and again when destroyed. As the first
+// base or member of a fixture it runs before the other members are made and
+// after they are gone, so no member outlives the instances it used.
+class FreshServices {
+ public:
+  FreshServices() { ResetServices(); }
+  ~FreshServices() { ResetServices(); }
+  FreshServices(const FreshServices&) = delete;
+  FreshServices& operator=(const FreshServices&) = delete;
+};
+
 namespace detail {
 // A class with a private destructor befriends ServiceSlot<T>.
 template <typename T>
@@ -47,8 +58,9 @@ struct ServiceSlot {
 
 // The usual body of `T::Instance()`: returns the live instance or creates it with
 // `make()` (which returns a `new T`, so it may call a private constructor) and
-// registers its teardown under `name`. Main thread only, unless T says otherwise
-// and guards its own creation.
+// registers its teardown under `name`. The slot is per type: a plain container
+// kept as a service is wrapped in a struct of its own first. Main thread only,
+// unless T says otherwise and guards its own creation.
 template <typename T, typename Make>
 T& ServiceInstance(const char* name, Make&& make) {
   T*& slot = detail::ServiceSlot<T>::instance;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 
@@ -14,10 +15,7 @@ namespace {
 constexpr double kStepSlack = 1e-6;
 }  // namespace
 
-Time& Time::Instance() {
-  static Time instance;
-  return instance;
-}
+Time& Time::Instance() { return ServiceInstance<Time>("Time", [] { return new Time(); }); }
 
 void Time::SetTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0.0f) {

@@ -20,6 +20,12 @@
 // constructing a World makes it current (and, for the outermost world, resets the
 // clock and the input state) and destroying it restores the previous one, so
 // tests just create one on the stack. Main thread only.
+//
+// A World is not a process-wide service: a run (or a test) makes it and destroys
+// it, and it owns what hangs off it (its tweens, routines, systems). So it is
+// reached as World::Current(), not Instance(), and ResetServices does not touch
+// it; destroy it before ShutdownServices so its components still find the
+// services they use while they go.
 #include <functional>
 #include <memory>
 #include <string>

@@ -96,7 +96,7 @@ glm::mat4 Camera::ViewProjection(int screenWidth, int screenHeight) const {
   return ProjectionMatrix(Aspect(screenWidth, screenHeight)) * ViewMatrix();
 }
 
-glm::mat4 Camera::ViewProjection() const { return ViewProjection(App().screenWidth, App().screenHeight); }
+glm::mat4 Camera::ViewProjection() const { return ViewProjection(AppFacts::Instance().screenWidth, AppFacts::Instance().screenHeight); }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   glm::vec4 clip = ViewProjection() * glm::vec4(world, 1.0f);
@@ -108,7 +108,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   glm::vec3 v = WorldToViewportPoint(world);
-  glm::vec4 r = PixelRect(App().screenWidth, App().screenHeight);
+  glm::vec4 r = PixelRect(AppFacts::Instance().screenWidth, AppFacts::Instance().screenHeight);
   return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 
@@ -127,7 +127,7 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-  glm::vec4 r = PixelRect(App().screenWidth, App().screenHeight);
+  glm::vec4 r = PixelRect(AppFacts::Instance().screenWidth, AppFacts::Instance().screenHeight);
   glm::vec2 vp((screen.x - r.x) / std::max(r.z, 1.0f), (screen.y - r.y) / std::max(r.w, 1.0f));
   return ViewportPointToRay(vp);
 }
@@ -142,7 +142,7 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  glm::vec4 r = PixelRect(App().screenWidth, App().screenHeight);
+  glm::vec4 r = PixelRect(AppFacts::Instance().screenWidth, AppFacts::Instance().screenHeight);
   return ViewportToWorldPoint(
       {(screen.x - r.x) / std::max(r.z, 1.0f), (screen.y - r.y) / std::max(r.w, 1.0f), screen.z});
 }

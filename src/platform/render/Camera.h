@@ -5,7 +5,7 @@
 // drawing the layers of its culling mask.
 //
 // Space: the camera looks along its node's +Z with +Y up. Screen points are in
-// pixels of the screen (App().screenWidth x screenHeight) with the origin at the
+// pixels of the screen (AppFacts::Instance().screenWidth x screenHeight) with the origin at the
 // bottom left; viewport points are 0..1 over the camera's viewport; z of a
 // screen or viewport point is the distance in front of the camera.
 // Main thread only.

@@ -125,9 +125,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(World& world, const Deskt
   b->audioPending_ = options.audio;
   // Benchmarks measure how fast frames can go, not the pacing.
   if (options.benchFrames > 0) Time::Instance().SetTargetFrameRate(-1);
-  App().headless = false;
-  App().dpi = b->window_->Dpi();
-  App().refreshRate = b->window_->RefreshRate();
+  AppFacts::Instance().headless = false;
+  AppFacts::Instance().dpi = b->window_->Dpi();
+  AppFacts::Instance().refreshRate = b->window_->RefreshRate();
   b->UpdateScreenFacts();
   world.AddSystem(b->renderer_.get());
   return b;
@@ -163,7 +163,7 @@ DesktopBackend::~DesktopBackend() {
 }
 
 void DesktopBackend::UpdateScreenFacts() {
-  AppFacts& app = App();
+  AppFacts& app = AppFacts::Instance();
   if (window_) {
     int w = 0, h = 0;
     window_->GetDrawableSize(w, h);
@@ -191,9 +191,9 @@ void DesktopBackend::HandlePointer(float x, float y, int kind) {
   // SDL gives window points from the top left; Input wants pixels from the bottom left.
   int ww = 1, wh = 1;
   window_->GetSize(ww, wh);
-  float sx = static_cast<float>(App().screenWidth) / static_cast<float>(std::max(ww, 1));
-  float sy = static_cast<float>(App().screenHeight) / static_cast<float>(std::max(wh, 1));
-  glm::vec2 p(x * sx, static_cast<float>(App().screenHeight) - y * sy);
+  float sx = static_cast<float>(AppFacts::Instance().screenWidth) / static_cast<float>(std::max(ww, 1));
+  float sy = static_cast<float>(AppFacts::Instance().screenHeight) / static_cast<float>(std::max(wh, 1));
+  glm::vec2 p(x * sx, static_cast<float>(AppFacts::Instance().screenHeight) - y * sy);
   Input& in = Input::Instance();
   if (kind == kDown)
     in.InjectPointerDown(p);
@@ -334,7 +334,7 @@ void DesktopBackend::PrintBenchFigures() const {
   std::printf("bench: %s, %dx%d, %d frames after the first: mean %.2f ms (%.1f fps), p50 %.2f ms, p95 %.2f ms, max %.2f ms; "
               "first frame %.1f ms after the backend started, %.0f ms after the process started; "
               "last frame %d draw calls\n",
-              device_->Name(), App().screenWidth, App().screenHeight, t.frames, t.meanMs,
+              device_->Name(), AppFacts::Instance().screenWidth, AppFacts::Instance().screenHeight, t.frames, t.meanMs,
               t.meanMs > 0 ? 1000.0 / t.meanMs : 0.0, t.p50Ms, t.p95Ms, t.maxMs, t.firstFrameMs, firstFrameProcessMs_,
               renderer_->LastFrame().drawCalls);
   std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 
@@ -400,9 +401,12 @@ std::string WriteModelFile(const MeshData& mesh) {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<const MeshData>, std::less<>>& MeshCache() {
-  static std::map<std::string, std::shared_ptr<const MeshData>, std::less<>> cache;
-  return cache;
+using MeshMap = std::map<std::string, std::shared_ptr<const MeshData>, std::less<>>;
+struct MeshCacheService {  // a type of its own: service slots are per type
+  MeshMap map;
+};
+MeshMap& MeshCache() {
+  return ServiceInstance<MeshCacheService>("MeshCache", [] { return new MeshCacheService(); }).map;
 }
 
 // Curved primitives get a coarse twin for when they are small on screen: on a

@@ -181,8 +181,8 @@ void Renderer::ReleaseAll() {
 
 void Renderer::Render() {
   if (!fbSizeSet_) {
-    fbWidth_ = App().screenWidth;
-    fbHeight_ = App().screenHeight;
+    fbWidth_ = AppFacts::Instance().screenWidth;
+    fbHeight_ = AppFacts::Instance().screenHeight;
   }
   stats_ = RenderStats{};
   device_.BeginFrame(fbWidth_, fbHeight_);

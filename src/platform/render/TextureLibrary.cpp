@@ -6,14 +6,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResourceCache.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 
 namespace {
 
 ResourceCache<Bitmap>& TheCache() {
-  static ResourceCache<Bitmap> cache;
-  return cache;
+  return ServiceInstance<ResourceCache<Bitmap>>("TextureCache", [] { return new ResourceCache<Bitmap>(); });
 }
 
 std::shared_ptr<const Bitmap> LoadFromFile(const std::string& file) {

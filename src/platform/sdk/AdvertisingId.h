@@ -1,23 +1,17 @@
 #pragma once
-// Stand-in for the platform's advertising-identifier request. Like the real
-// service it answers on a thread of its own, after a short delay, with the id,
-// whether ad tracking is allowed, and an error text (empty on success).
+// Stand-in for the platform's advertising-identifier request: the answer is the
+// id, whether ad tracking is allowed, and an error text (empty on success). It
+// answers on the main thread, by default a short delay after the request (see
+// StandInService for the modes, threads and lifetime).
 //
 // The desktop has no advertising id: by default the answer is the all-zero id
 // with tracking off, as a device that limits ad tracking reports. Tests set the
-// answer and switch the mode: Async (default), Sync (the callback runs before
-// Request returns, on the caller's thread), Fail (an error answer, from the
-// service's thread) or Silent (never answers).
-//
-// Callbacks run on the service's thread: hand work to the main thread through
-// a locked queue. WaitIdle() joins the answers still under way; call it before
-// whatever the callbacks post to goes away. Any thread may call; thread-safe.
-#include <chrono>
+// answer (SetAnswer) and the mode; a failing request answers with an error and
+// no id. Any thread may call.
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "platform/sdk/StandInService.h"
 
 namespace eng {
 
@@ -27,38 +21,34 @@ struct AdvertisingIdReply {
   std::string error;
 };
 
-class AdvertisingId {
+class AdvertisingId : public StandInService {
  public:
-  enum class Mode { Async, Sync, Fail, Silent };
   using Callback = std::function<void(const AdvertisingIdReply& reply)>;
 
-  static AdvertisingId& Get();
+  // The process-wide stand-in.
+  static AdvertisingId& Instance();
 
-  AdvertisingId() = default;
-  ~AdvertisingId();
-  AdvertisingId(const AdvertisingId&) = delete;
-  AdvertisingId& operator=(const AdvertisingId&) = delete;
+  AdvertisingId() : StandInService("AdvertisingId") {}
+  ~AdvertisingId() override = default;
 
+  // `onReply` runs on the main thread (at a MainThreadQueue drain) unless the mode is Silent.
   void Request(Callback onReply);
+  // As Request; the reply is dropped if `owner` has died by then.
+  void Request(Handle<Object> owner, Callback onReply);
 
-  void SetMode(Mode mode);
   void SetAnswer(std::string id, bool trackingEnabled);
-  void SetDelay(std::chrono::milliseconds delay);
-  int NumRequests() const;
-  void WaitIdle();
-  // WaitIdle, then the default mode, answer, delay and count.
+  // ResetStandIn, then the default answer.
   void Reset();
 
   static constexpr const char* kDefaultId = "00000000-0000-0000-0000-000000000000";
+  static constexpr const char* kUnavailable = "the advertising id is not available";
 
  private:
-  mutable std::mutex mutex_;
-  Mode mode_ = Mode::Async;
+  AdvertisingIdReply CurrentAnswer() const;
+
+  mutable std::mutex answerMutex_;
   std::string id_ = kDefaultId;
   bool trackingEnabled_ = false;
-  std::chrono::milliseconds delay_{20};
-  int numRequests_ = 0;
-  std::vector<std::thread> threads_;
 };
 
 }  // namespace eng

@@ -188,7 +188,7 @@ int Canvas::EffectiveSortingOrder() { return SortingCanvas()->sortingOrder; }
 
 glm::vec2 Canvas::PixelSize() {
   Canvas* root = RootCanvas();
-  glm::vec2 screen(static_cast<float>(App().screenWidth), static_cast<float>(App().screenHeight));
+  glm::vec2 screen(static_cast<float>(AppFacts::Instance().screenWidth), static_cast<float>(AppFacts::Instance().screenHeight));
   UiCameraView v;
   if (root->renderMode == RenderMode::ScreenSpaceCamera && ResolveUiCamera(root->worldCamera.Get(), v)) {
     glm::vec4 px = v.PixelRect(screen);

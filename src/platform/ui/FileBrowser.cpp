@@ -43,7 +43,7 @@ bool IsWithin(const fs::path& canonical, const fs::path& root) {
 bool FileBrowserModel::Reset(const std::string& initialPath, const std::string& rootFolder) {
   initialName_.clear();
   std::error_code ec;
-  fs::path initial = initialPath.empty() ? fs::path(App().persistentDataPath) : fs::path(initialPath);
+  fs::path initial = initialPath.empty() ? fs::path(AppFacts::Instance().persistentDataPath) : fs::path(initialPath);
   if (initial.empty()) initial = fs::current_path(ec);
   fs::path folder = initial;
   if (!fs::is_directory(folder, ec)) {

@@ -5,6 +5,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 #include "platform/ui/CacheAdmission.h"
 
 namespace eng {
@@ -169,16 +171,21 @@ struct FontLibrary::Impl {
 };
 
 FontLibrary& FontLibrary::Instance() {
-  static FontLibrary library;
-  return library;
+  return ServiceInstance<FontLibrary>("FontLibrary", [] { return new FontLibrary(); });
 }
 
-FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
+namespace {
+// Generations count across libraries, so a cache keyed by FontId never mistakes a
+// fresh library (after ResetServices) for the one it was filled from.
+std::atomic<std::size_t> g_lastGeneration{0};
+}  // namespace
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()), generation_(++g_lastGeneration) {}
 FontLibrary::~FontLibrary() = default;
 
 void FontLibrary::Reset() {
   impl_ = std::make_unique<Impl>();
-  ++generation_;
+  generation_ = ++g_lastGeneration;
 }
 
 void FontLibrary::MapName(const std::string& name, const std::string& file) { impl_->names[name] = file; }

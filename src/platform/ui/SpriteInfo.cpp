@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 namespace eng {
 namespace {
@@ -17,9 +18,12 @@ SpriteInfoProvider& Provider() {
   return p;
 }
 
-std::unordered_map<std::string, SpriteInfo>& Cache() {
-  static std::unordered_map<std::string, SpriteInfo> c;
-  return c;
+using SpriteInfoMap = std::unordered_map<std::string, SpriteInfo>;
+struct SpriteInfoCacheService {  // a type of its own: service slots are per type
+  SpriteInfoMap map;
+};
+SpriteInfoMap& Cache() {
+  return ServiceInstance<SpriteInfoCacheService>("SpriteInfoCache", [] { return new SpriteInfoCacheService(); }).map;
 }
 
 std::uint32_t BigEndian32(const unsigned char* p) {

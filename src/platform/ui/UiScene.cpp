@@ -53,7 +53,7 @@ void Walk(UiCanvasUnit& u, Node* n, int clip, bool unitRoot) {
 }  // namespace
 
 glm::vec2 UiScreenSize() {
-  return {static_cast<float>(App().screenWidth), static_cast<float>(App().screenHeight)};
+  return {static_cast<float>(AppFacts::Instance().screenWidth), static_cast<float>(AppFacts::Instance().screenHeight)};
 }
 
 bool UnitWorldToScreen(const UiCanvasUnit& u, const glm::vec3& world, glm::vec2& out) {

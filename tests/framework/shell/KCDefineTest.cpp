@@ -12,7 +12,7 @@ TEST_F(KCDefineTest, PathsAndSizesFollowTheRunningApp) {
   EXPECT_EQ(KCDefine::B_DIR_P_WRITABLE(), DataDir() + "/");
   EXPECT_EQ(KCDefine::U_DATA_P_COMMON_GAME_INFO(), DataDir() + "/CommonGameInfo.bytes");
   EXPECT_EQ(KCDefine::U_DATA_P_USER_INFO(), DataDir() + "/UserInfo.bytes");
-  eng::App().screenWidth = 1001;
+  eng::AppFacts::Instance().screenWidth = 1001;
   EXPECT_EQ(KCDefine::B_DESKTOP_SCREEN_WIDTH(), 950);
   EXPECT_EQ(KCDefine::B_DESKTOP_SCREEN_HEIGHT(), 534);
   EXPECT_EQ(KCDefine::U_SIZE_ADMOB_BANNER_ADS(), glm::vec2(1001.0f, 50.0f));

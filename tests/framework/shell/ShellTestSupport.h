@@ -97,10 +97,12 @@ inline CTestSceneManager* BuildSceneTree(eng::World& a_oWorld, const std::string
 
 class ShellTest : public ::testing::Test {
  protected:
-  ShellTest() { Fresh(); }
+  ShellTest() : m_stSavedHooks(CSceneManager::Hooks()) { Fresh(); }
   ~ShellTest() override {
     // The singletons' nodes go while the world still exists.
     eng::ResetServices();
+    CSceneManager::ResetStatics();
+    CSceneManager::Hooks() = m_stSavedHooks;
   }
   void SetUp() override { m_oNavStack.Install(); }
   void TearDown() override { eng::ResetServices(); }
@@ -125,6 +127,7 @@ class ShellTest : public ::testing::Test {
     });
   }
 
+  STSceneManagerHooks m_stSavedHooks;  // the hooks other modules installed, put back afterwards
   CTestNavStack m_oNavStack;  // outlives the world: destroyed components still reach it
   eng::World m_oWorld;
   eng::MainLoop m_oLoop{m_oWorld, eng::LoopOptions{}};

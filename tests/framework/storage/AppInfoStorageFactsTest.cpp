@@ -7,6 +7,7 @@
 #include "framework/shell/KCDefine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/World.h"
 
 namespace {
@@ -52,12 +53,13 @@ TEST_F(AppInfoStorageFactsTest, TestDevices) {
   EXPECT_FALSE(oStorage.IsTestDevice("testdevice"));
 
   // Without a set-up advertising id the device is no test device.
-  eng::AdvertisingId::Get().SetAnswer("abc-123", true);
-  eng::AdvertisingId::Get().SetMode(eng::AdvertisingId::Mode::Sync);
+  eng::AdvertisingId::Instance().SetAnswer("abc-123", true);
+  eng::AdvertisingId::Instance().SetMode(eng::AdvertisingId::Mode::Immediate);
   EXPECT_FALSE(oStorage.IsTestDevice());
   fw_test::CallbackQueue oQueue;
   oStorage.SetupAdsID(oQueue.Poster());
   EXPECT_FALSE(oStorage.IsTestDevice());
+  eng::MainThreadQueue::Instance().Drain();
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_TRUE(oStorage.IsTestDevice());
 }
@@ -78,9 +80,9 @@ TEST_F(AppInfoStorageFactsTest, DeviceTypeFromScreenSizeAndDensity) {
       {720, 1280, 0.0f, EDeviceType::PHONE},      // no density reported
   };
   for (const auto& stCase : oCases) {
-    eng::App().screenWidth = stCase.m_nWidth;
-    eng::App().screenHeight = stCase.m_nHeight;
-    eng::App().dpi = stCase.m_fDpi;
+    eng::AppFacts::Instance().screenWidth = stCase.m_nWidth;
+    eng::AppFacts::Instance().screenHeight = stCase.m_nHeight;
+    eng::AppFacts::Instance().dpi = stCase.m_fDpi;
     CCommonAppInfoStorage::Inst().SetupDeviceType();
     EXPECT_EQ(CCommonAppInfoStorage::Inst().DeviceType(), stCase.m_eType)
         << stCase.m_nWidth << "x" << stCase.m_nHeight << " @" << stCase.m_fDpi;
@@ -88,14 +90,15 @@ TEST_F(AppInfoStorageFactsTest, DeviceTypeFromScreenSizeAndDensity) {
 }
 
 TEST_F(AppInfoStorageFactsTest, AdsIdArrivesFromAnotherThreadThroughThePoster) {
-  auto& oService = eng::AdvertisingId::Get();
+  auto& oService = eng::AdvertisingId::Instance();
   oService.SetAnswer("ads-id-1", true);
   fw_test::CallbackQueue oQueue;
   auto& oStorage = CCommonAppInfoStorage::Inst();
   oStorage.SetupAdsID(oQueue.Poster());
   EXPECT_FALSE(oStorage.IsSetupAdsID());
   oService.WaitIdle();
-  EXPECT_FALSE(oStorage.IsSetupAdsID());  // nothing changes until the main thread runs the queue
+  eng::MainThreadQueue::Instance().Drain();
+  EXPECT_FALSE(oStorage.IsSetupAdsID());  // nothing changes until the poster's callback runs
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_EQ(oQueue.Keys(), std::vector<std::string>{CCommonAppInfoStorage::KEY_SETUP_ADS_ID_CALLBACK});
   EXPECT_TRUE(oStorage.IsSetupAdsID());
@@ -106,7 +109,7 @@ TEST_F(AppInfoStorageFactsTest, AdsIdArrivesFromAnotherThreadThroughThePoster) {
 TEST_F(AppInfoStorageFactsTest, AdsIdArrivesThroughTheScheduleManagersCallbacks) {
   eng::World oWorld;
   eng::MainLoop oLoop(oWorld, eng::LoopOptions{});
-  auto& oService = eng::AdvertisingId::Get();
+  auto& oService = eng::AdvertisingId::Instance();
   oService.SetAnswer("ads-id-2", false);
   auto& oStorage = CCommonAppInfoStorage::Inst();
   oStorage.SetupAdsID();
@@ -118,12 +121,13 @@ TEST_F(AppInfoStorageFactsTest, AdsIdArrivesThroughTheScheduleManagersCallbacks)
 }
 
 TEST_F(AppInfoStorageFactsTest, AFailedOrSilentAdsIdChangesNothing) {
-  auto& oService = eng::AdvertisingId::Get();
+  auto& oService = eng::AdvertisingId::Instance();
   fw_test::CallbackQueue oQueue;
   auto& oStorage = CCommonAppInfoStorage::Inst();
   oService.SetMode(eng::AdvertisingId::Mode::Fail);
   oStorage.SetupAdsID(oQueue.Poster());
   oService.WaitIdle();
+  eng::MainThreadQueue::Instance().Drain();
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_FALSE(oStorage.IsSetupAdsID());
   EXPECT_TRUE(oStorage.AdsID().empty());
@@ -131,13 +135,15 @@ TEST_F(AppInfoStorageFactsTest, AFailedOrSilentAdsIdChangesNothing) {
   oService.SetMode(eng::AdvertisingId::Mode::Silent);
   oStorage.SetupAdsID(oQueue.Poster());
   oService.WaitIdle();
+  eng::MainThreadQueue::Instance().Drain();
   EXPECT_EQ(oQueue.Drain(), 0);
   EXPECT_FALSE(oStorage.IsSetupAdsID());
 
   // A reply that arrives after the storage was destroyed is dropped.
-  oService.SetMode(eng::AdvertisingId::Mode::Async);
+  oService.SetMode(eng::AdvertisingId::Mode::Delayed);
   oStorage.SetupAdsID(oQueue.Poster());
   oService.WaitIdle();
+  eng::MainThreadQueue::Instance().Drain();
   CCommonAppInfoStorage::DestroyInst();
   EXPECT_EQ(oQueue.Drain(), 1);
   EXPECT_FALSE(CCommonAppInfoStorage::IsCreated());

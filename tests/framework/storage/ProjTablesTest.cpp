@@ -17,7 +17,7 @@ TEST_F(ProjTablesTest, ShippedTablesLoadCleanAndPickThisBuildsEntries) {
   EXPECT_EQ(CProjInfoTable::FilePath(), "Scriptables/Global/G_ProjInfoTable");
   EXPECT_EQ(oProj.ProjInfo().m_oAppID, oProj.m_stGoogleProjInfo.m_oAppID);
   EXPECT_EQ(oProj.ProjInfo().m_stBuildVersion.m_nNumber, 1);
-  EXPECT_EQ(oProj.ProjInfo().m_stBuildVersion.m_oVersion, eng::App().version);
+  EXPECT_EQ(oProj.ProjInfo().m_stBuildVersion.m_oVersion, eng::AppFacts::Instance().version);
   EXPECT_FALSE(oProj.ProjInfo().m_oStoreURL.empty());
   EXPECT_FALSE(oProj.m_oPrivacyURL.empty());
   EXPECT_FALSE(oProj.m_oShortProductName.empty());

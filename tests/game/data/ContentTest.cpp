@@ -16,8 +16,8 @@ namespace {
 class ShippedContent : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    eng::ResetAppFacts();
-    eng::App().assetsPath = data_test::SourceDir() + "/assets";
+    eng::ResetServices();
+    eng::AppFacts::Instance().assetsPath = data_test::SourceDir() + "/assets";
     eng::LogCapture log;
     DataManager::Reset();
     DataManager::Get_Csv_Data();
@@ -26,7 +26,7 @@ class ShippedContent : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     DataManager::Reset();
-    eng::ResetAppFacts();
+    eng::ResetServices();
   }
 
   // Guns by (gun kind, num).

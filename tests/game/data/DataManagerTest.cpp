@@ -39,8 +39,8 @@ class DataManagerTest : public data_test::DataFolderTest {
     return record;
   }
   void MarkStartedBefore() {
-    eng::KeyValueStore::Get().SetInt("first", 1);
-    eng::KeyValueStore::Get().Save();
+    eng::KeyValueStore::Instance().SetInt("first", 1);
+    eng::KeyValueStore::Instance().Save();
   }
   static Game_Data SomeProgress() {
     Game_Data g;
@@ -94,7 +94,7 @@ TEST_F(DataManagerTest, FirstStartCreatesDefaultFilesAndStampsTheUtcDate) {
   EXPECT_EQ(DataManager::Game_Data, Game_Data{});
   // The marker is on disk already, not only in memory.
   eng::KeyValueStore::Reset();
-  EXPECT_EQ(eng::KeyValueStore::Get().GetInt("first"), 1);
+  EXPECT_EQ(eng::KeyValueStore::Instance().GetInt("first"), 1);
   EXPECT_TRUE(StrayFiles().empty()) << testing::PrintToString(StrayFiles());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Services.h"
 #include "platform/core/WallClock.h"
 
 namespace data_test {
@@ -45,19 +46,17 @@ class DataFolderTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "data");
     std::filesystem::create_directories(root_ / "assets" / "Csv");
-    eng::ResetAppFacts();
-    eng::App().persistentDataPath = DataDir();
-    eng::App().assetsPath = AssetsDir();
-    eng::KeyValueStore::Reset();
+    eng::ResetServices();
+    eng::AppFacts::Instance().persistentDataPath = DataDir();
+    eng::AppFacts::Instance().assetsPath = AssetsDir();
     eng::SetNowOverride(FixedNow());
     DataManager::Reset();
   }
   void TearDown() override {
     eng::fs::SetWriteFaultHook(nullptr);
     DataManager::Reset();
-    eng::KeyValueStore::Reset();
+    eng::ResetServices();
     eng::SetNowOverride(std::nullopt);
-    eng::ResetAppFacts();
     std::filesystem::remove_all(root_);
   }
 

@@ -70,7 +70,7 @@ TEST(GameRecords, DeepCopySharesTheSpawnListOnly) {
 
 TEST(GameRecords, InfoFilePathsFollowTheDataFolder) {
   eng::ResetAppFacts();
-  eng::App().persistentDataPath = "/data/here";
+  eng::AppFacts::Instance().persistentDataPath = "/data/here";
   EXPECT_EQ(KDefine::B_DATA_P_GAME_INFO(), "/data/here/longshot/GameInfo.bytes");
   EXPECT_EQ(std::string(KDefine::G_POPUP_GAME_MAP), "Prefabs/Popup/Popup_Game_Map");
   eng::ResetAppFacts();

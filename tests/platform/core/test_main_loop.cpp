@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -54,6 +57,25 @@ TEST(MainLoop, QuitRequestEndsTheLoopAfterTheFrame) {
   MainLoop loop(world, {-1, 60.0f});
   EXPECT_EQ(loop.Run(), 7);
   EXPECT_EQ(q->frames, 3);
+}
+
+// Closures posted from another thread run at the start of the next frame, before
+// any component of that frame updates, and not on a destroyed owner.
+TEST(MainLoop, EachFrameDrainsTheMainThreadQueueBeforeTheWorldSteps) {
+  World world;
+  auto* watcher = world.CreateNode("w")->AddComponent<PointerWatcher>();
+  auto* doomed = world.CreateNode("doomed");
+  MainLoop loop(world, {-1, 30.0f});
+  // Handles are made on the main thread; the other thread only copies them.
+  Handle<PointerWatcher> watcherHandle(watcher);
+  Handle<Node> doomedHandle(doomed);
+  std::thread([&] {
+    MainThreadQueue::Instance().Post(watcherHandle, [watcher] { watcher->seen.push_back("posted"); });
+    MainThreadQueue::Instance().Post(doomedHandle, [watcher] { watcher->seen.push_back("dead owner"); });
+  }).join();
+  world.DestroyImmediate(doomed);
+  loop.Frame(1.0f / 30);
+  EXPECT_EQ(watcher->seen, (std::vector<std::string>{"posted", ""}));
 }
 
 }  // namespace

@@ -20,25 +20,32 @@ class MainThreadQueueTest : public ::testing::Test {
   MainThreadQueue& queue = MainThreadQueue::Instance();
 };
 
-// Eight threads post 10,000 closures each, half of them owned by an owner that the
-// main thread destroys while they post: every unowned and every live-owned closure
-// runs exactly once, in its thread's posting order, and none of the dead owner's.
+// Eight threads post 10,000 closures each, a third of them owned by an owner that
+// dies between the two halves: the first half is drained while the threads post,
+// the second after they finish and after the owner died. Every unowned and every
+// live-owned closure runs exactly once, in its thread's posting order; the dead
+// owner's closures of the first half ran, none of the second half does.
 TEST_F(MainThreadQueueTest, ManyThreadsRunOnceInOrderAndDeadOwnersNever) {
   constexpr int kThreads = 8;
   constexpr int kEach = 10000;
+  constexpr int kHalf = kEach / 2;
   auto live = std::make_unique<Owner>();
   auto doomed = std::make_unique<Owner>();
-  Handle<Owner> liveHandle(live.get());
-  Handle<Owner> doomedHandle(doomed.get());
+  const Handle<Owner> liveHandle(live.get());
+  const Handle<Owner> doomedHandle(doomed.get());
 
   std::vector<std::vector<int>> seen(kThreads);  // main thread only
-  std::atomic<int> doomedRuns{0};
-  std::atomic<int> started{0};
+  int doomedRuns = 0;                            // main thread only
+  std::atomic<int> firstHalfDone{0};
+  std::atomic<bool> secondHalf{false};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      ++started;
       for (int i = 0; i < kEach; ++i) {
+        if (i == kHalf) {
+          ++firstHalfDone;
+          while (!secondHalf) std::this_thread::yield();
+        }
         auto record = [&seen, t, i] { seen[t].push_back(i); };
         switch (i % 3) {
           case 0: queue.Post(record); break;
@@ -48,25 +55,23 @@ TEST_F(MainThreadQueueTest, ManyThreadsRunOnceInOrderAndDeadOwnersNever) {
       }
     });
   }
-  // Drain while the threads post, then kill the doomed owner mid-stream.
-  while (started < kThreads) std::this_thread::yield();
-  for (int round = 0; round < 3; ++round) {
-    queue.Drain();
-    std::this_thread::yield();
-  }
-  const int doomedBefore = doomedRuns.load();
-  doomed.reset();
+  while (firstHalfDone < kThreads) queue.Drain();
+  queue.Drain();
+  int doomedInHalf = 0;
+  for (int i = 0; i < kHalf; ++i) doomedInHalf += i % 3 == 2;
+  EXPECT_EQ(doomedRuns, kThreads * doomedInHalf);
+
+  secondHalf = true;
   for (auto& th : threads) th.join();
+  doomed.reset();
   queue.Drain();
   EXPECT_EQ(queue.Drain(), 0u);
-  EXPECT_EQ(doomedRuns.load(), doomedBefore) << "a closure ran after its owner died";
+  EXPECT_EQ(doomedRuns, kThreads * doomedInHalf) << "a closure ran after its owner died";
 
-  for (int t = 0; t < kThreads; ++t) {
-    std::vector<int> expected;
-    for (int i = 0; i < kEach; ++i)
-      if (i % 3 != 2) expected.push_back(i);
-    EXPECT_EQ(seen[t], expected) << "thread " << t;
-  }
+  std::vector<int> expected;
+  for (int i = 0; i < kEach; ++i)
+    if (i % 3 != 2) expected.push_back(i);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(seen[t], expected) << "thread " << t;
 }
 
 TEST_F(MainThreadQueueTest, ClosuresPostedWhileDrainingWaitForTheNextDrain) {

@@ -8,6 +8,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 
 namespace eng {
@@ -34,21 +35,16 @@ class Linker : public Component {
   void Awake() override { awokeWithTarget = static_cast<bool>(target); }
 };
 
-class SceneFileTest : public ::testing::Test {
+class SceneFileTest : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
     ComponentRegistry::Register<Linker>("Linker");
     dir = std::filesystem::temp_directory_path() / ("ls-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Prefabs");
     std::filesystem::create_directories(dir / "Scenes");
-    App().assetsPath = dir.string();
-    ClearTemplateCache();
+    AppFacts::Instance().assetsPath = dir.string();
   }
-  void TearDown() override {
-    ClearTemplateCache();
-    std::filesystem::remove_all(dir);
-    ResetAppFacts();
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& rel, const std::string& text) { ASSERT_TRUE(fs::WriteFileAtomic((dir / rel).string(), text)); }
   std::filesystem::path dir;
   World world;

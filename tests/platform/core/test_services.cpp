@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/AppFacts.h"
+#include "platform/core/Input.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Random.h"
 #include "platform/core/Services.h"
+#include "platform/core/Time.h"
 
 namespace eng {
 namespace {
@@ -61,6 +70,47 @@ TEST_F(ServicesTest, ShutdownAlsoTearsDownWhatATeardownRecreated) {
   ShutdownServices();
   EXPECT_EQ(g_events, (std::vector<std::string>{"make Probe4", "drop Probe4", "make Probe4", "drop Probe4"}));
   EXPECT_TRUE(RegisteredServiceNames().empty());
+}
+
+// The engine's own instances register on first use: after ResetServices each one
+// is back to its start state.
+TEST_F(ServicesTest, EngineInstancesRegisterAndComeBackFresh) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ls-services-" + std::to_string(::getpid()));
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::function<bool()> isFresh;
+  } cases[] = {
+      {"AppFacts", [] { AppFacts::Instance().screenWidth = 1; }, [] { return AppFacts::Instance().screenWidth == 720; }},
+      {"Time", [] { Time::Instance().SetTimeScale(0.5f); }, [] { return Time::Instance().TimeScale() == 1.0f; }},
+      {"Input",
+       [] {
+         Input::Instance().InjectPointerDown({1, 1});
+         Input::Instance().BeginFrame();
+       },
+       [] { return !Input::Instance().GetPointer(); }},
+      {"Random", [] { Random::Instance().Seed(7); }, [] { return true; }},
+      {"KeyValueStore",
+       [&] {
+         AppFacts::Instance().persistentDataPath = dir.string();
+         KeyValueStore::Instance().SetInt("unsaved", 1);
+       },
+       [&] {
+         AppFacts::Instance().persistentDataPath = dir.string();
+         return !KeyValueStore::Instance().HasKey("unsaved");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetServices();
+    c.change();
+    const auto names = RegisteredServiceNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end());
+    ResetServices();
+    EXPECT_TRUE(c.isFresh());
+  }
+  ResetServices();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

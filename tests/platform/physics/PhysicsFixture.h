@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Time.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactEvents.h"
@@ -91,15 +92,11 @@ inline std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
   return out;
 }
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ::testing::Test, private FreshServices {
  protected:
   static constexpr float kStep = 0.02f;
 
-  PhysicsTest() {
-    Time::Instance().Reset();
-    RegisterPhysicsComponents();
-  }
-  ~PhysicsTest() override { Time::Instance().Reset(); }
+  PhysicsTest() { RegisterPhysicsComponents(); }
 
   // Frames that each hold `stepsPerFrame` fixed steps of 0.02 s.
   void Frames(int n) {

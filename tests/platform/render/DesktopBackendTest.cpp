@@ -6,16 +6,16 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Input.h"
+#include "platform/core/Services.h"
 #include "platform/render/DesktopBackend.h"
 #include "platform/render/Window.h"
 
 namespace eng {
 namespace {
 
-class BackendEvents : public ::testing::Test {
+class BackendEvents : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
-    Input::Instance().Reset();
     DesktopOptions o;
     o.width = 100;
     o.height = 200;
@@ -29,8 +29,6 @@ class BackendEvents : public ::testing::Test {
   }
   void TearDown() override {
     backend_.reset();
-    Input::Instance().Reset();
-    ResetAppFacts();
   }
   Uint32 WindowId() { return SDL_GetWindowID(backend_->GetWindow()->Sdl()); }
   void Push(SDL_Event e) { SDL_PushEvent(&e); }
@@ -76,21 +74,21 @@ class BackendEvents : public ::testing::Test {
 };
 
 TEST_F(BackendEvents, ScreenFactsAndSafeAreaComeFromTheWindow) {
-  EXPECT_EQ(App().screenWidth, 100);
-  EXPECT_EQ(App().screenHeight, 200);
-  EXPECT_FALSE(App().headless);
-  EXPECT_GT(App().dpi, 0.0f);
-  EXPECT_GT(App().refreshRate, 0);
+  EXPECT_EQ(AppFacts::Instance().screenWidth, 100);
+  EXPECT_EQ(AppFacts::Instance().screenHeight, 200);
+  EXPECT_FALSE(AppFacts::Instance().headless);
+  EXPECT_GT(AppFacts::Instance().dpi, 0.0f);
+  EXPECT_GT(AppFacts::Instance().refreshRate, 0);
   // Insets left 5, top 20, right 5, bottom 10, origin at the bottom left.
-  EXPECT_EQ(App().safeArea.x, 5);
-  EXPECT_EQ(App().safeArea.y, 10);
-  EXPECT_EQ(App().safeArea.width, 90);
-  EXPECT_EQ(App().safeArea.height, 170);
+  EXPECT_EQ(AppFacts::Instance().safeArea.x, 5);
+  EXPECT_EQ(AppFacts::Instance().safeArea.y, 10);
+  EXPECT_EQ(AppFacts::Instance().safeArea.width, 90);
+  EXPECT_EQ(AppFacts::Instance().safeArea.height, 170);
   SDL_SetWindowSize(backend_->GetWindow()->Sdl(), 120, 300);
   WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
   Pump();
-  EXPECT_EQ(App().screenHeight, 300);
-  EXPECT_EQ(App().safeArea.height, 270);
+  EXPECT_EQ(AppFacts::Instance().screenHeight, 300);
+  EXPECT_EQ(AppFacts::Instance().safeArea.height, 270);
   EXPECT_EQ(backend_->GetRenderer().FramebufferHeight(), 300);
 }
 

@@ -88,8 +88,8 @@ struct GlTarget {
     window = Window::Create(o);
     if (!window) return false;
     device = CreateGlGraphicsDevice();
-    App().screenWidth = width;
-    App().screenHeight = height;
+    AppFacts::Instance().screenWidth = width;
+    AppFacts::Instance().screenHeight = height;
     return device != nullptr;
   }
   Bitmap Frame(Renderer& renderer) {

@@ -4,6 +4,7 @@
 
 #include "platform/anim/ParticleEmitter.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
 
 namespace eng {
@@ -14,12 +15,11 @@ using test::AddMesh;
 
 int Brightness(glm::u8vec4 p) { return p.r + p.g + p.b; }
 
-class RendererGl : public ::testing::Test {
+class RendererGl : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
     if (!target_.Open(96, 96)) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
   }
-  void TearDown() override { ResetAppFacts(); }
   test::GlTarget target_;
 };
 

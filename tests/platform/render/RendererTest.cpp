@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/render/TextureLibrary.h"
 
@@ -15,18 +16,15 @@ namespace {
 using test::AddCamera;
 using test::AddMesh;
 
-class NullRenderer : public ::testing::Test {
+class NullRenderer : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
-    App().screenWidth = 720;
-    App().screenHeight = 1280;
+    AppFacts::Instance().screenWidth = 720;
+    AppFacts::Instance().screenHeight = 1280;
     device_ = CreateNullGraphicsDevice();
     renderer_ = std::make_unique<Renderer>(*device_);
   }
-  void TearDown() override {
-    renderer_.reset();
-    ResetAppFacts();
-  }
+  void TearDown() override { renderer_.reset(); }
   const RenderStats& Frame() {
     renderer_->Render();
     return renderer_->LastFrame();
@@ -136,8 +134,8 @@ TEST(RenderComponentsFromData, MeshRendererAndCameraReadTheirFields) {
 }
 
 TEST(CameraMaths, ScreenPointsAndRaysAgree) {
-  App().screenWidth = 720;
-  App().screenHeight = 1280;
+  AppFacts::Instance().screenWidth = 720;
+  AppFacts::Instance().screenHeight = 1280;
   World world;
   Camera* cam = AddCamera(world, {1, 2, -10}, {10, 20, 0});
   for (bool ortho : {false, true}) {

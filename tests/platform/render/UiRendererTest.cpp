@@ -1,6 +1,7 @@
 // UI drawing: real pixels through OpenGL, and batching counted on the null device.
 #include <gtest/gtest.h>
 
+#include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/render/UiRenderer.h"
 
@@ -19,7 +20,7 @@ int InkIn(const Bitmap& img, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-class UiGl : public ::testing::Test {
+class UiGl : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
     InstallUiCameraResolver();
@@ -28,7 +29,6 @@ class UiGl : public ::testing::Test {
     AddCamera(world_, {0, 0, -5})->backgroundColor = {0, 0, 0, 1};
     canvas_ = AddOverlayCanvas(world_);
   }
-  void TearDown() override { ResetAppFacts(); }
   World world_;
   GlTarget target_;
   Node* canvas_ = nullptr;
@@ -91,8 +91,8 @@ TEST_F(UiGl, FilledAndSlicedImagesCoverTheirParts) {
 TEST(UiBatching, FourHundredElementsDrawInAFewCalls) {
   InstallUiSpriteInfoProvider();
   World world;
-  App().screenWidth = 720;
-  App().screenHeight = 1280;
+  AppFacts::Instance().screenWidth = 720;
+  AppFacts::Instance().screenHeight = 1280;
   auto device = CreateNullGraphicsDevice();
   {
     Renderer renderer(*device);

@@ -5,6 +5,7 @@
 
 #include "platform/core/AppFacts.h"
 #include "platform/core/Input.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,12 +19,11 @@ namespace eng::testing {
 inline bool Near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec2(eps))); }
 inline bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(eps))); }
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public ::testing::Test, private FreshServices {
  protected:
   static constexpr float kFrame = 1.0f / 30.0f;
 
   void SetUp() override {
-    ResetAppFacts();
     SetScreen(720, 1280);
     RegisterUiComponents();
     world.AddSystem(&events);
@@ -31,12 +31,11 @@ class UiFixture : public ::testing::Test {
   void TearDown() override {
     world.RemoveSystem(&events);
     SetUiCameraResolver(nullptr);
-    ResetAppFacts();
   }
 
   void SetScreen(int w, int h) {
-    App().screenWidth = w;
-    App().screenHeight = h;
+    AppFacts::Instance().screenWidth = w;
+    AppFacts::Instance().screenHeight = h;
   }
 
   // A screen-space overlay canvas scaled from a 720 x 1280 reference with expand.

@@ -188,7 +188,7 @@ TEST_F(GraphicsTest, NativeSizeComesFromThePngHeaderOrTheProvider) {
   std::filesystem::create_directories(dir / "Images");
   { std::ofstream(dir / "Images" / "bar.png", std::ios::binary) << png; }
   { std::ofstream(dir / "Images" / "bar.sprite.json") << R"({"border": [4, 4, 4, 4], "pixelsPerUnit": 50})"; }
-  App().assetsPath = dir.string();
+  AppFacts::Instance().assetsPath = dir.string();
   ClearSpriteInfoCache();
 
   Node* canvas = MakeCanvas();

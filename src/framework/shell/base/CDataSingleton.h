@@ -5,12 +5,16 @@
 // constructor private and declares `friend class CDataSingleton<T>;`.
 //
 // Components that must live on a node (managers with frame hooks) use the
-// node-backed CDataSingleton (CDataSingleton.h) instead; both share this accessor spelling.
+// node-backed CSingleton (CSingleton.h) instead; both share this accessor spelling.
 //
-// The instance is never destroyed at exit, so nothing it unsubscribes from in its
-// destructor can already be gone; DestroyInst() destroys it on purpose (tests,
-// a data-folder change). Main thread only.
+// Creation registers the instance with the engine's service registry, so it is
+// destroyed in reverse order of creation by ShutdownServices at exit (while the
+// engine services it was created after still exist) and by ResetServices in
+// tests. DestroyInst() destroys it on purpose (a data-folder change). Main thread
+// only.
+#include <typeinfo>
 
+#include "platform/core/Services.h"
 
 template <typename T>
 class CDataSingleton {
@@ -19,7 +23,10 @@ class CDataSingleton {
   CDataSingleton& operator=(const CDataSingleton&) = delete;
 
   static T& Inst() {
-    if (m_tInst == nullptr) m_tInst = new T();
+    if (m_tInst == nullptr) {
+      m_tInst = new T();
+      eng::RegisterService(typeid(T).name(), [] { DestroyInst(); });
+    }
     return *m_tInst;
   }
   // Same as Inst; used where creation order matters.

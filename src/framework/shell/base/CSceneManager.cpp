@@ -158,9 +158,12 @@ void CSceneManager::OnDestroy() {
   }
   auto oIter = m_oSubSceneManagerList.find(m_oRegisteredName);
   if (oIter != m_oSubSceneManagerList.end() && oIter->second.Get() == this) m_oSubSceneManagerList.erase(oIter);
-  for (auto& [oKey, oPool] : m_oObjPoolList) {
-    if (oPool) oPool->Clear(false);
-  }
+}
+
+bool CSceneManager::OnMessage(std::string_view a_oMessage) {
+  if (a_oMessage != QUIT_MESSAGE) return CComponent::OnMessage(a_oMessage);
+  OnApplicationQuit();
+  return true;
 }
 
 void CSceneManager::OnApplicationQuit() {
@@ -297,8 +300,8 @@ void CSceneManager::ShowTouchResponder(eng::Node* a_oParent, const std::string& 
   STSequenceAniInfo stInfo;
   stInfo.m_oObj = pObj;
   eng::Handle<eng::Node> oObj(pObj);
-  if (a_oAniCreator) {
-    stInfo.m_oSequence = a_oAniCreator(pObj, a_oKey, a_stColor, a_fDuration);
+  if (a_oAniCreator) stInfo.m_oSequence = a_oAniCreator(pObj, a_oKey, a_stColor, a_fDuration);
+  if (!stInfo.m_oSequence.IsEmpty()) {
     stInfo.m_oSequence.OnComplete([oObj, oCallback = std::move(a_oCallback)] {
       if (oCallback && oObj.Get() != nullptr) oCallback(oObj.Get());
     });
@@ -338,6 +341,11 @@ void CSceneManager::CloseTouchResponder(const std::string& a_oKey, const glm::ve
     return;
   }
   eng::Sequence oSequence = a_oAniCreator(pObj, a_oKey, a_stColor, a_fDuration);
+  if (oSequence.IsEmpty()) {
+    if (a_oCallback) a_oCallback(pObj);
+    pWorld->Destroy(pObj);
+    return;
+  }
   eng::Handle<eng::Node> oObj(pObj);
   oSequence.OnComplete([oObj, oCallback = std::move(a_oCallback)] {
     eng::Node* pNode = oObj.Get();

@@ -185,8 +185,11 @@ class CSceneManager : public CComponent {
   virtual bool IsIgnoreVBlind() const { return true; }
   virtual bool IsIgnoreHBlind() const { return false; }
 
-  // The app is quitting: completes every running tween and sets IsAppQuit.
+  // The app is quitting (also the broadcast message QUIT_MESSAGE): completes every
+  // running tween and sets IsAppQuit.
+  static constexpr std::string_view QUIT_MESSAGE = "OnApplicationQuit";
   virtual void OnApplicationQuit();
+  bool OnMessage(std::string_view a_oMessage) override;
 
   virtual void StartScreenFadeInAni(NodeCallback a_oCallback, float a_fDuration = 0.15f);
   virtual void StartScreenFadeOutAni(float a_fDuration = 0.15f);

@@ -9,15 +9,18 @@
 // names its usual asset in `static constexpr const char* DEF_FILE_PATH` (used
 // when Inst comes before Create) and reads its fields in LoadFields. A missing
 // or malformed asset logs an error naming the path and leaves every field at
-// its default. The instance lives until the process ends or DestroyInst (tests).
-// Main thread only.
+// its default. Creation registers the instance with the engine's service
+// registry: ShutdownServices destroys it at exit, ResetServices in tests (both
+// also forget the path given to Create). Main thread only.
 #include <string>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/storage/CAssetFieldReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 template <typename T>
 class CScriptableObj {
@@ -34,6 +37,7 @@ class CScriptableObj {
     if (m_tInst == nullptr) {
       if (m_oFilePath.empty()) m_oFilePath = T::DEF_FILE_PATH;
       m_tInst = new T();
+      eng::RegisterService(typeid(T).name(), [] { DestroyInst(); });
       m_tInst->LoadAsset(m_oFilePath);
       m_tInst->Awake();
     }

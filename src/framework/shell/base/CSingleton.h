@@ -17,7 +17,6 @@
 // never a raw pointer or reference. Once the node is gone, Inst() makes a new one.
 //
 // Needs a current eng::World (the node has to live somewhere). Main thread only.
-#include <cassert>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -25,6 +24,7 @@
 #include <cxxabi.h>
 
 #include "framework/shell/base/CComponent.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Services.h"
@@ -36,7 +36,11 @@ class CSingleton : public CComponent {
   static T& Inst() {
     if (T* pInst = m_tInst.Get()) return *pInst;
     eng::World* pWorld = eng::World::Current();
-    assert(pWorld != nullptr && "CSingleton::Inst needs a current World");
+    if (pWorld == nullptr) {
+      // A programming bug: there is nowhere to put the node.
+      eng::LogAssert(ClassName() + "::Inst: no world is current");
+      std::abort();
+    }
     eng::Node* pNode = pWorld->CreateNode(ClassName());
     T* pInst = pNode->AddComponent<T>();
     static_cast<CSingleton&>(*pInst).Record();

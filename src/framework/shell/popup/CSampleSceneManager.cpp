@@ -55,7 +55,7 @@ void CSampleSceneManager::OpenDialog(bool a_bIsSave) {
   auto oCancel = [oSelf] {
     if (CSampleSceneManager* pSelf = oSelf.Get()) pSelf->SetText("txt_result", "Cancelled");
   };
-  const std::string& oFolder = eng::App().persistentDataPath;
+  const std::string& oFolder = eng::AppFacts::Instance().persistentDataPath;
   if (a_bIsSave) {
     ShowSaveDialog(oOK, oCancel, oFolder);
   } else {

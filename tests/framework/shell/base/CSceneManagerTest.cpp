@@ -265,6 +265,34 @@ TEST_F(CSceneManagerTest, ComponentsDestroyedBeforeInitLeaveTheScheduleListAndTh
   EXPECT_EQ(nNumDestroyCallbacks, 0);  // the owner's hook is for a running app
 }
 
+TEST_F(CSceneManagerTest, QuittingCompletesTweensAndStopsOwnersDestroyHooksButNotTheScheduleHook) {
+  OpenInitScene();
+  CSceneManager::IsInit = true;
+  struct STCase {
+    bool m_bIsQuit;
+    int m_nNumDestroyCallbacks;
+  };
+  for (const STCase& stCase : {STCase{false, 1}, STCase{true, 0}}) {
+    SCOPED_TRACE(stCase.m_bIsQuit ? "quitting" : "running");
+    float fValue = 0.0f;
+    eng::TweenFloat([&] { return fValue; }, [&](const float& a_fValue) { fValue = a_fValue; }, 1.0f, 10.0f);
+    auto* pComponent = m_oWorld.CreateNode("Component")->AddComponent<shell_test::CCounter>();
+    int nNumDestroyCallbacks = 0;
+    pComponent->DestroyCallback = [&](CComponent*) { ++nNumDestroyCallbacks; };
+    CScheduleManager::Inst().AddComponent(pComponent);
+    Frames(1);
+    if (stCase.m_bIsQuit) {
+      m_oWorld.BroadcastMessage(CSceneManager::QUIT_MESSAGE);
+      EXPECT_FLOAT_EQ(fValue, 1.0f);
+      EXPECT_FALSE(CSceneManager::IsAppRunning());
+    }
+    m_oWorld.Destroy(pComponent->GetNode());
+    Frames(2);
+    EXPECT_EQ(nNumDestroyCallbacks, stCase.m_nNumDestroyCallbacks);
+    EXPECT_EQ(CScheduleManager::Inst().NumComponents(), 1u);
+  }
+}
+
 TEST_F(CSceneManagerTest, BackKeyTakesAnOrdinaryComponentOffTheStackUnlessItIgnoresTheEvent) {
   OpenInitScene();
   CSceneManager::IsInit = CSceneManager::IsSetup = CSceneManager::IsLateSetup = true;
@@ -280,6 +308,64 @@ TEST_F(CSceneManagerTest, BackKeyTakesAnOrdinaryComponentOffTheStackUnlessItIgno
   eng::Input::Instance().InjectBackKey();
   Frames(1);
   EXPECT_TRUE(m_oNavStack.Contains(pIgnoring));
+}
+
+// Keeps copies as children of its parent; counts what the manager asks of it.
+class CFakePool : public CBaseObjPool {
+ public:
+  CFakePool(eng::Node* a_oTemplate, eng::Node* a_oParent) : m_oTemplate(a_oTemplate), m_oParent(a_oParent) {}
+  eng::Node* Spawn() override {
+    eng::Node* pCopy = m_oTemplate->GetWorld()->Instantiate(*m_oTemplate, m_oParent.Get());
+    pCopy->SetActive(true);
+    return pCopy;
+  }
+  void Despawn(eng::Node* a_oObj, bool a_bIsDestroy) override {
+    if (a_bIsDestroy) {
+      a_oObj->GetWorld()->Destroy(a_oObj);
+    } else {
+      a_oObj->SetActive(false);
+    }
+  }
+  void Clear(bool) override { ++*m_pNumClears; }
+  eng::Handle<eng::Node> m_oTemplate, m_oParent;
+  int* m_pNumClears = nullptr;
+};
+
+TEST_F(CSceneManagerTest, ObjectPoolsAreKeptPerKeyAndSpawnCopiesWithTheirTransform) {
+  CTestSceneManager* pManager = OpenInitScene();
+  int nNumClears = 0;
+  int nNumMade = 0;
+  CSceneManager::Hooks().CreateObjPool = [&](eng::Node* a_oTemplate, eng::Node* a_oParent, int a_nNumObjs) {
+    ++nNumMade;
+    EXPECT_EQ(a_nNumObjs, 10);
+    auto oPool = std::make_unique<CFakePool>(a_oTemplate, a_oParent);
+    oPool->m_pNumClears = &nNumClears;
+    return oPool;
+  };
+  eng::Node* pTemplate = m_oWorld.CreateNode("Target");
+  pTemplate->SetActive(false);
+  eng::Node* pParent = CSceneManager::ObjRoot();
+  pManager->AddObjPool("Targets", pTemplate, pParent);
+  pManager->AddObjPool("Targets", pTemplate, pParent);  // an existing key is kept
+  EXPECT_EQ(nNumMade, 1);
+
+  eng::Node* pObj = pManager->SpawnObj("Targets", "Target_1", glm::vec3(2.0f), glm::vec3(0.0f, 90.0f, 0.0f),
+                                       glm::vec3(1.0f, 2.0f, 3.0f));
+  ASSERT_NE(pObj, nullptr);
+  EXPECT_EQ(pObj->GetName(), "Target_1");
+  EXPECT_EQ(pObj->GetParent(), pParent);
+  EXPECT_EQ(pObj->GetLocalScale(), glm::vec3(2.0f));
+  EXPECT_EQ(pObj->GetLocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_NEAR(pObj->GetLocalEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(pManager->SpawnObj("Targets", "Target_2")->GetLocalScale(), glm::vec3(1.0f));
+
+  pManager->DespawnObj("Targets", pObj);
+  EXPECT_FALSE(pObj->IsActiveSelf());
+  pManager->DespawnObj("NoPool", pObj);  // ignored
+  pManager->RemoveObjPool("NoPool");
+  pManager->RemoveObjPool("Targets", true);
+  EXPECT_EQ(nNumClears, 1);
+  EXPECT_EQ(pManager->GetObjPool("Targets"), nullptr);
 }
 
 }  // namespace
