@@ -34,17 +34,19 @@ conversation=(
 )
 coproc GAME { XDG_DATA_HOME="$work/data" exec "$bin/longshot" --headless --seed 7 --script - 2>"$work/err"; }
 game=$GAME_PID
+# Own copies of the pipes: bash drops GAME[] as soon as the game exits.
+exec {to}>&"${GAME[1]}" {from}<&"${GAME[0]}"
 for c in "${conversation[@]}"; do
   command=${c%%|*} want=${c#*|}
-  echo "$command" >&"${GAME[1]}"
+  echo "$command" >&"$to"
   answer=""
-  IFS= read -r -t 20 answer <&"${GAME[0]}" || { fail "'$command': no answer within 20 s"; break; }
+  IFS= read -r -t 20 answer <&"$from" || { fail "'$command': no answer within 20 s"; break; }
   [[ $answer == $want ]] || fail "'$command': answered '$answer', expected '$want'"
 done
-echo "quit 5" >&"${GAME[1]}"
-IFS= read -r -t 20 answer <&"${GAME[0]}"
+echo "quit 5" >&"$to"
+IFS= read -r -t 20 answer <&"$from"
 [ "$answer" = "ok" ] || fail "quit: answered '$answer'"
-IFS= read -r -t 5 extra <&"${GAME[0]}" && fail "a line after the last answer: '$extra'"
+IFS= read -r -t 5 extra <&"$from" && fail "a line after the last answer: '$extra'"
 wait "$game"
 rc=$?
 game=""

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The automation driver taps the demo's Spin button, whose handler relabels it;
-# the same script passes headless and in a window under Xvfb, and a windowed
-# run writes a screenshot. A drag scrolls a scroll view.
+# the same script passes headless, with SDL's offscreen window and in a window
+# under Xvfb, and a windowed run writes a screenshot. A drag scrolls a scroll
+# view.
 # Usage: bash driver_tap.sh <folder of the executables> <source folder> <build folder>
 set -u
 bin=$1 build=$3
@@ -54,6 +55,7 @@ read -r _ _ before _ < <(sed -n 2p "$work/drag.out")
 read -r _ _ after _ < <(sed -n 5p "$work/drag.out")
 awk -v a="${before:-0}" -v b="${after:-0}" 'BEGIN { exit !(b - a > 50) }' ||
   fail "drag moved the content from y ${before:-?} to ${after:-?}: $(cat "$work/drag.out")"
+SDL_VIDEODRIVER=offscreen run offscreen --size 360x640
 if start_xvfb 720x1280; then
   run windowed --size 360x640
   printf 'frames 2\nscreenshot %s\n' "$work/shot.png" >"$work/shot.txt"
@@ -65,5 +67,5 @@ else
   fail "Xvfb did not start"
 fi
 
-[ $failures -eq 0 ] && echo "driver tap: ok (headless and windowed)"
+[ $failures -eq 0 ] && echo "driver tap: ok (headless, offscreen and windowed)"
 exit $((failures > 0))

@@ -42,7 +42,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 "$bin/longshot" --help >"$work/help" || fail "--help: exit $?"
-for phrase in "--frames N" "0: stop before the first frame" "runs until then" "--script FILE" "--clock-offset S" \
+for phrase in "--frames N" "0: stop before the first frame" "runs until the game quits" "--script FILE" "--clock-offset S" \
   "--screenshot FILE" "not headless"; do
   grep -qF -- "$phrase" "$work/help" || fail "--help does not say '$phrase'"
 done

@@ -42,7 +42,11 @@ int MainLoop::Run() {
   bool first = true;
   while (!quit_ && (options_.frames < 0 || framesRun_ < options_.frames)) {
     if (frameHook_) {
+      // Time spent in the hook (a driver waiting for its next command) is not
+      // frame time.
+      auto hookStart = Clock::now();
       frameHook_();
+      last += Clock::now() - hookStart;
       if (quit_) break;
     }
     if (!presenter_) {

@@ -40,7 +40,8 @@ class MainLoop {
 
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
   // Called by Run before every frame, before events are pumped (a script driver
-  // injects input and checks conditions here); it may call RequestQuit.
+  // injects input and checks conditions here); it may call RequestQuit. The
+  // time it takes does not count into the next frame's real delta.
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // Runs to the end and returns the exit code.
   int Run();
