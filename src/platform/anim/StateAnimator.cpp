@@ -36,7 +36,6 @@ void StateAnimator::SetGraph(const std::string& resourcePath) {
   loadedPath_ = resourcePath;
   loaded_ = true;
   graph_ = resourcePath.empty() ? nullptr : LoadStateGraph(resourcePath);
-  if (resourcePath.empty()) LogError("StateAnimator on '" + GetNode()->GetPath() + "': no graph given");
   params_.clear();
   bindings_.clear();
   reported_.clear();
@@ -50,7 +49,8 @@ void StateAnimator::SetGraph(const std::string& resourcePath) {
 
 void StateAnimator::Report(const std::string& what) const {
   if (!reported_.insert(what).second) return;
-  LogError("StateAnimator on '" + GetNode()->GetPath() + "' (" + (graph_ ? graph_->source : graph) + "): " + what);
+  LogError("StateAnimator on '" + GetNode()->GetPath() + "' (" + (graph.empty() ? std::string("no graph") : graph) +
+           "): " + what);
 }
 
 bool StateAnimator::SetBool(std::string_view name, bool value) {

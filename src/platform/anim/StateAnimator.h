@@ -14,7 +14,8 @@
 // transitions on parameters still happen.
 //
 // A missing graph file is logged when the animator wakes; it then holds still
-// and reads an empty state name. Unknown parameter and state names are logged
+// and reads an empty state name, as one without a graph does (code may add the
+// component and call SetGraph afterwards). Unknown parameter and state names are logged
 // (once per name) and change nothing. Main thread only.
 #include <memory>
 #include <set>
