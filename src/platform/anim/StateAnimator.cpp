@@ -118,7 +118,7 @@ void StateAnimator::Enter(int state, float time) {
 }
 
 bool StateAnimator::TransitionHolds(const GraphTransition& t) const {
-  if (t.exitTime >= 0.0f && GetNormalizedTime() < t.exitTime) return false;
+  if (t.after >= 0.0f && GetNormalizedTime() < t.after) return false;
   for (const GraphCondition& c : t.conditions)
     if ((params_[static_cast<std::size_t>(c.parameter)] != 0) != c.value) return false;
   return true;

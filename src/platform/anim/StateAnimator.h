@@ -10,7 +10,7 @@
 // not wrapped: a looping state reads 2.5 half-way through its third lap, and a
 // state that plays once reads 1 and more once it has ended, while its pose holds
 // the last frame until a transition leaves it. An empty state (no clip) reads 1
-// as soon as it has advanced. A speed of 0 freezes the time, so exit times wait;
+// as soon as it has advanced. A speed of 0 freezes the time, so "after" times wait;
 // transitions on parameters still happen.
 //
 // A missing graph file is logged when the animator wakes; it then holds still

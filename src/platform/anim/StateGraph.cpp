@@ -56,7 +56,7 @@ void ParseTransitions(const nlohmann::json& list, const std::string& source, Sta
       animdata::Bad(source, where, "a transition object", tj);
       continue;
     }
-    animdata::CheckKeys(source, tj, {"from", "to", "conditions", "exitTime"}, where + ".");
+    animdata::CheckKeys(source, tj, {"from", "to", "conditions", "after"}, where + ".");
     GraphTransition t;
     std::string from, to;
     if (!animdata::ReadText(source, tj, "from", from, where + ".") ||
@@ -68,8 +68,8 @@ void ParseTransitions(const nlohmann::json& list, const std::string& source, Sta
       animdata::Bad(source, where + ".to", "a state name", Member(tj, "to"));
       continue;
     }
-    if (animdata::ReadNumber(source, tj, "exitTime", t.exitTime, where + ".") && t.exitTime < 0.0f) {
-      animdata::Bad(source, where + ".exitTime", "a normalized time >= 0", tj["exitTime"]);
+    if (animdata::ReadNumber(source, tj, "after", t.after, where + ".") && t.after < 0.0f) {
+      animdata::Bad(source, where + ".after", "a normalized time >= 0", tj["after"]);
       continue;
     }
     bool ok = true;

@@ -13,7 +13,7 @@
 //     "transitions": [ { "from": "Idle",          // a state, or "*" for any other state
 //                        "to": "Aim In",
 //                        "conditions": { "Aim": true },   // every parameter must have that value
-//                        "exitTime": 1.0 } ] }            // optional: not before this normalized time
+//                        "after": 1.0 } ] }               // optional: not before this normalized time
 //
 // Transitions are checked in file order, those from the current state before
 // those from "*"; the first that holds switches at once (no blending), and the
@@ -49,7 +49,7 @@ struct GraphTransition {
   int from = -1;  // -1: any state
   int to = 0;
   std::vector<GraphCondition> conditions;
-  float exitTime = -1.0f;  // < 0: none
+  float after = -1.0f;  // < 0: none
 };
 
 struct StateGraph {

@@ -34,7 +34,7 @@ class StateAnimatorTest : public AnimFixture {
                     { "name": "Reload", "clip": "Anims/Gun/Reload", "speed": 2 } ],
         "transitions": [ { "from": "Idle", "to": "Aim In", "conditions": { "Aim": true } },
                          { "from": "Aim In", "to": "Idle", "conditions": { "Aim": false } },
-                         { "from": "Aim Fire", "to": "Idle", "exitTime": 1, "conditions": { "Aim": false } },
+                         { "from": "Aim Fire", "to": "Idle", "after": 1, "conditions": { "Aim": false } },
                          { "from": "*", "to": "Reload", "conditions": { "Reload": true } },
                          { "from": "Reload", "to": "Idle", "conditions": { "Reload": false } } ] })");
     Node* model = world.CreateNode("Model");
@@ -49,7 +49,7 @@ class StateAnimatorTest : public AnimFixture {
   StateAnimator* anim = nullptr;
 };
 
-TEST_F(StateAnimatorTest, TransitionsFollowParametersExitTimesAndHoldTheLastFrame) {
+TEST_F(StateAnimatorTest, TransitionsFollowParametersAfterTimesAndHoldTheLastFrame) {
   using Act = std::function<void(StateAnimator&)>;
   auto set = [](const char* p, bool v) { return Act([=](StateAnimator& a) { a.SetBool(p, v); }); };
   Act none = [](StateAnimator&) {};
@@ -68,13 +68,13 @@ TEST_F(StateAnimatorTest, TransitionsFollowParametersExitTimesAndHoldTheLastFram
       {"played through", none, 0.25f, "Aim In", 1.0f, 1, 0},
       {"held while Aim stays set", none, 0.5f, "Aim In", 2.0f, 1, 0},
       {"played from its start", [](StateAnimator& a) { a.Play("Aim Fire"); }, 0.125f, "Aim Fire", 0.5f, 1, -0.5f},
-      {"exit time passed, but Aim is set", none, 0.25f, "Aim Fire", 1.5f, 1, -1},
-      {"Aim cleared: leaves after its exit time", set("Aim", false), 0.25f, "Idle", 0.25f, 0, 0},
+      {"past its after time, but Aim is set", none, 0.25f, "Aim Fire", 1.5f, 1, -1},
+      {"Aim cleared: leaves, being past its after time", set("Aim", false), 0.25f, "Idle", 0.25f, 0, 0},
       {"any state to Reload, at its speed 2", set("Reload", true), 0.25f, "Reload", 0.5f, 0, 0},
       {"any state never re-enters itself", none, 0.25f, "Reload", 1.0f, 0, 0},
       {"Reload cleared", set("Reload", false), 0.25f, "Idle", 0.25f, 0, 0},
-      {"Aim cleared before the exit time: waits", [](StateAnimator& a) { a.Play("Aim Fire"); }, 0.125f, "Aim Fire", 0.5f, 1, -0.5f},
-      {"reaches the exit time", none, 0.125f, "Aim Fire", 1.0f, 1, -1},
+      {"Aim cleared before the after time: waits", [](StateAnimator& a) { a.Play("Aim Fire"); }, 0.125f, "Aim Fire", 0.5f, 1, -0.5f},
+      {"reaches the after time", none, 0.125f, "Aim Fire", 1.0f, 1, -1},
       {"then leaves", none, 0.125f, "Idle", 0.125f, 0, 0},
   };
   for (const Step& s : steps) {
