@@ -82,7 +82,9 @@ TEST_P(LivesCatchUpTest, CreditsTheRefillsThatFellDue) {
   eng::SetNowOverride(oClosed + std::chrono::minutes(c.reopenedAfter));
   SubMainSceneManager* pManager = Open();
   EXPECT_EQ(Text(pManager->txt_life), std::to_string(c.expectLife));
-  if (c.expectLife != c.life) EXPECT_EQ(Saved().life, c.expectLife);
+  if (c.expectLife != c.life) {
+    EXPECT_EQ(Saved().life, c.expectLife);
+  }
   std::string oDue = c.expectDueMinutes < 0 ? "" : At(oClosed + std::chrono::minutes(c.expectDueMinutes));
   EXPECT_EQ(DataManager::Game_Data.life_date_time, oDue);
   EXPECT_EQ(Shown(pManager->txt_life_time), c.countdownShown);
