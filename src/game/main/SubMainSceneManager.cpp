@@ -4,6 +4,7 @@
 
 #include "framework/shell/KCDefine.h"
 #include "game/data/DataManager.h"
+#include "game/main/CGiftInfo.h"
 #include "platform/core/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -147,6 +148,7 @@ void SubMainSceneManager::Find_Refs() {
   img_gift_open_star = FindRef<eng::Image>(pTop, "img_gift_open_star");
   txt_gift_open_star = FindRef<eng::Text>(pTop, "txt_gift_open_star");
   slider_gift_open = FindRef<eng::Slider>(pTop, "slider_gift_open");
+  obj_gift_open = FindList<CGiftInfo>(pTop, "obj_main_gift_open");
   btn_gift_close = FindRef<eng::Button>(pTop, "btn_gift_close");
   txt_life_time = FindRef<eng::Text>(pTop, "txt_life_time");
   txt_life = FindRef<eng::Text>(pTop, "txt_life");
