@@ -42,6 +42,23 @@ TEST_F(PanelsTest, TheOverlayCyclesItsTitleAndClosesAt2Point2Seconds) {
   EXPECT_EQ(Text(pManager->txt_loading_title), oTitle);
 }
 
+TEST_F(PanelsTest, ClosingTheOverlayOnTheMapRunsTheCoinBurstOfTheClearedStage) {
+  SubMainSceneManager* pManager = Open(20);
+  pManager->my_stage = 1;
+  pManager->Stage_Anim = true;
+  pManager->Changer_Panel(EPanel::MAIN, true);
+  Seconds(2.1f);
+  EXPECT_FALSE(Shown(pManager->obj_coin_anim));
+  Seconds(0.2f);
+  EXPECT_TRUE(Shown(pManager->obj_coin_anim));
+  EXPECT_FALSE(pManager->Stage_Anim);
+  // Without a saved clear nothing flies.
+  pManager->obj_coin_anim->SetActive(false);
+  pManager->Changer_Panel(EPanel::MAIN, true);
+  Seconds(2.4f);
+  EXPECT_FALSE(Shown(pManager->obj_coin_anim));
+}
+
 TEST_F(PanelsTest, TheMainPanelShowsItsPartsAndHidesTheGamePanel) {
   SubMainSceneManager* pManager = Open();
   for (auto& oNode : pManager->obj_main) EXPECT_TRUE(Shown(oNode)) << (oNode ? oNode->GetName() : "<none>");
