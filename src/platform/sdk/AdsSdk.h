@@ -54,7 +54,7 @@ using AdsAdapterStatus = std::map<std::string, bool>;
 class AdsSdk;
 struct AdsViewState;
 
-class AdsBanner {
+class AdsBanner : public std::enable_shared_from_this<AdsBanner> {
  public:
   std::function<void()> onLoaded;
   std::function<void(const std::string& error)> onFailedToLoad;
@@ -81,7 +81,7 @@ class AdsBanner {
   bool destroyed_ = false;
 };
 
-class AdsRewarded {
+class AdsRewarded : public std::enable_shared_from_this<AdsRewarded> {
  public:
   std::function<void()> onLoaded;
   std::function<void(const std::string& error)> onFailedToLoad;
@@ -104,7 +104,7 @@ class AdsRewarded {
   bool loaded_ = false;
 };
 
-class AdsInterstitial {
+class AdsInterstitial : public std::enable_shared_from_this<AdsInterstitial> {
  public:
   std::function<void()> onLoaded;
   std::function<void(const std::string& error)> onFailedToLoad;
@@ -169,13 +169,15 @@ class AdsSdk : public StandInService {
   // ResetStandIn, the default modes, no test devices, no resume ad.
   void Reset();
 
-  // Internal: the load result of the next request (consumes a failure of FailNextLoads).
-  std::string NextLoadError();
+  // Internal, for the ad objects: whether the next load fails (consumes one
+  // failure of FailNextLoads), the modes, answers on their behalf (an event runs
+  // in every mode but Silent) and the ad on screen.
+  bool NextLoadFails();
   bool CloseBeforeReward() const;
   bool NeverClose() const;
-  // Internal: answers on behalf of the ads (Answer is protected).
-  void Deliver(std::function<void()> answer) { Answer(std::move(answer), {}); }
+  void Deliver(std::function<void()> event) { Answer(event, event); }
   void DeliverLoad(std::function<void()> loaded, std::function<void()> failed);
+  void SetShown(std::shared_ptr<AdsViewState> state);
 
  private:
   mutable std::mutex mutex_;
@@ -186,6 +188,7 @@ class AdsSdk : public StandInService {
   bool neverClose_ = false;
   std::shared_ptr<bool> resumeLoaded_ = std::make_shared<bool>(false);
   std::shared_ptr<AdsViewState> resumeState_;
+  std::weak_ptr<AdsViewState> shown_;
 };
 
 }  // namespace eng
