@@ -257,6 +257,7 @@ void AdsBanner::Show() {
   if (destroyed_ || !loaded_) return;
   if (!state_ || !state_->node.Get()) state_ = MakeBannerView(position_, GetHeightInPixels());
   state_->SetActive(true);
+  AdsSdk::Instance().SetBannerView(state_);
 }
 
 void AdsBanner::Hide() {
@@ -467,6 +468,14 @@ bool AdsSdk::IsResumeAdLoaded() const { return *resumeLoaded_; }
 
 void AdsSdk::SetShown(std::shared_ptr<AdsViewState> state) { shown_ = state; }
 
+void AdsSdk::SetBannerView(std::shared_ptr<AdsViewState> state) { banner_ = state; }
+
+bool AdsSdk::IsBannerVisible() const {
+  auto s = banner_.lock();
+  Node* n = s ? s->node.Get() : nullptr;
+  return n != nullptr && n->IsActiveSelf();
+}
+
 AdsSdk::Shown AdsSdk::ShownAd() const {
   auto s = shown_.lock();
   if (!s || s->node.Get() == nullptr) return Shown::None;
@@ -540,6 +549,7 @@ void AdsSdk::Reset() {
   *resumeLoaded_ = false;
   resumeState_.reset();
   shown_.reset();
+  banner_.reset();
 }
 
 }  // namespace eng
