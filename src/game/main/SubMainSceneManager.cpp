@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/services/ads/CAdsManager.h"
 #include "framework/shell/KCDefine.h"
 #include "game/data/DataManager.h"
 #include "game/main/CGiftInfo.h"
@@ -203,9 +204,11 @@ void SubMainSceneManager::Wire_Buttons() {
   Wire(btn_game_gun_back, [](SubMainSceneManager* a_oSelf) { a_oSelf->Scroll_Game_Gun(false); });
 }
 
-// The banner belongs to the ads manager; until it is part of the build the main
-// screen shows none.
-void SubMainSceneManager::Show_Banner() {}
+void SubMainSceneManager::Show_Banner() {
+  CAdsManager& oAds = CAdsManager::Inst();
+  oAds.LoadBannerAds(EAdsType::ADMOB);
+  oAds.ShowBannerAds(EAdsType::ADMOB, nullptr);
+}
 
 void SubMainSceneManager::Check_First_Start() {
   if (DataManager::Player_Data.b_first) return;
