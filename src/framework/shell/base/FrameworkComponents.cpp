@@ -1,5 +1,6 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
+#include "framework/shell/dialog/CDialogComponents.h"
 #include "framework/shell/input/CInputComponents.h"
 #include "framework/shell/popup/CPopupComponents.h"
 #include "framework/shell/resource/CScenePool.h"
@@ -17,4 +18,5 @@ void RegisterFrameworkComponents() {
   RegisterSndComponents();
   RegisterInputComponents();
   RegisterPopupComponents();
+  RegisterDialogComponents();
 }

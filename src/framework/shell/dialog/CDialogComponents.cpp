@@ -1,0 +1,4 @@
+#include "framework/shell/dialog/CDialogComponents.h"
+
+void RegisterDialogComponents() { InstallDialogHooks(); }
+void InstallDialogHooks() {}

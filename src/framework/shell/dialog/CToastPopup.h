@@ -1,0 +1,36 @@
+#pragma once
+// A self-closing message: once its show animation has finished it waits its
+// duration in real time and closes. The back key does not dismiss it. Toasts are
+// queued and shown one at a time by CToastPopupManager.
+//
+// Template "Prefabs/Global/UI/Popup/G_ToastPopup": "Contents" (sized to the
+// canvas) holds the text "MsgText". Main thread only.
+#include <string>
+
+#include "framework/shell/popup/CPopup.h"
+
+namespace eng {
+class Text;
+}
+
+class CToastPopup : public CPopup {
+ public:
+  virtual void Init(const std::string& a_oMsg, float a_fDuration);
+
+  EAniType AniType() const override { return EAniType::SCALE; }
+  float Duration() const { return m_fDuration; }
+  const std::string& Msg() const { return m_oMsg; }
+
+  void OnShow() override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+  float m_fDuration = 0.0f;
+  eng::Handle<eng::Text> m_oMsgText;
+
+ private:
+  std::string m_oMsg;
+  eng::Tween m_oCloseDelay;
+};
