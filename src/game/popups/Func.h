@@ -7,7 +7,7 @@
 class Func {
  public:
   static inline const std::string ALERT_POPUP_NAME = "AlertPopup";
-  static inline const std::string ALERT_POPUP_OBJ_PATH = "Prefabs/Global/UI/Popup/G_AlertPopup";
+  static inline const std::string ALERT_POPUP_OBJ_PATH = KCDefine::U_OBJ_P_G_ALERT_POPUP;
 
   // Opens the alert named "AlertPopup" under ScreenPopupUIRoot at the origin and
   // shows it; does nothing (the callback is never called) while one is open or

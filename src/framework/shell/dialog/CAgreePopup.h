@@ -26,7 +26,7 @@ class CAgreePopup : public CPopup {
   // without one a link is only logged.
   using URLOpener = std::function<void(const std::string& a_oURL)>;
 
-  static inline const std::string OBJ_PATH = "Prefabs/AgreeScene/AS_PortraitAgreePopup";
+  static inline const std::string OBJ_PATH = KCDefine::AS_OBJ_P_PORTRAIT_AGREE_POPUP;
 
   static void SetURLOpener(URLOpener a_oOpener);
 

@@ -63,10 +63,15 @@ class CAlertPopup : public CPopup {
   bool IsTwoButtons() const { return !m_oCancelBtnTextValue.empty(); }
   eng::Image* BGImg() const { return m_oBGImg.Get(); }
 
+  // A close before an answer (the back key, a popup below closing, a close from
+  // code) answers as the cancel button does, false (true for a one-button alert).
+  void Close() override;
   void SetupContents() override;
-  void OnReceiveNavStackEvent(ENavStackEvent a_eEvent) override;
+  void VisitFields(eng::FieldVisitor& a_oVisitor) override;
 
  protected:
+  void Awake() override;
+
   eng::Handle<eng::Text> m_oTitleText;
   eng::Handle<eng::Text> m_oMsgText;
   eng::Handle<eng::Text> m_oOKBtnText;
@@ -80,4 +85,8 @@ class CAlertPopup : public CPopup {
   void Answer(bool a_bIsOK);
 
   std::string m_oCancelBtnTextValue;
+  // The template widths of the title and message: the widest they may grow
+  // before their text wraps.
+  float m_fMaxTitleWidth = 0.0f;
+  float m_fMaxMsgWidth = 0.0f;
 };

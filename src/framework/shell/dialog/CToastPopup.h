@@ -21,7 +21,18 @@ class CToastPopup : public CPopup {
   float Duration() const { return m_fDuration; }
   const std::string& Msg() const { return m_oMsg; }
 
+  // Shows a toast that leaves the game's time scale as it is, joining the
+  // navigation stack for as long as it shows.
+  void Show(Callback a_oShowCallback, Callback a_oCloseCallback) override;
+  // Leaves the stack alone: the popups opened above it stay.
+  void Close() override;
   void OnShow() override;
+  // A toast is passive: the back key goes on to the component beneath it.
+  void OnReceiveNavStackEvent(ENavStackEvent a_eEvent) override;
+
+  // No dim background and no touch blocking.
+  bool IsEnableBGAni() const override { return false; }
+  glm::vec4 BGColor() const override { return KCDefine::U_COLOR_TRANSPARENT; }
 
  protected:
   void Awake() override;

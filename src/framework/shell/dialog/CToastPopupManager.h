@@ -18,7 +18,7 @@
 
 class CToastPopupManager : public CSingleton<CToastPopupManager> {
  public:
-  static inline const std::string OBJ_PATH = "Prefabs/Global/UI/Popup/G_ToastPopup";
+  static inline const std::string OBJ_PATH = KCDefine::U_OBJ_P_G_TOAST_POPUP;
   static inline const std::string OBJ_NAME = "ToastPopup";
 
   void Show(const std::string& a_oMsg, float a_fDuration);
@@ -35,4 +35,5 @@ class CToastPopupManager : public CSingleton<CToastPopupManager> {
 
   bool m_bIsEnableShow = true;
   std::deque<eng::Handle<CToastPopup>> m_oToastPopupList;
+  eng::Handle<CToastPopup> m_oShowingToast;
 };
