@@ -8,8 +8,10 @@
 #include "framework/shell/dialog/CAlertPopup.h"
 #include "framework/shell/dialog/CIndicatorManager.h"
 #include "framework/shell/dialog/CToastPopupManager.h"
+#include "framework/shell/layout/CScreenLayout.h"
 #include "framework/storage/CStringTable.h"
 #include "framework/storage/CValueTable.h"
+#include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
@@ -34,6 +36,12 @@ void CDialogSampleSceneManager::Awake() {
 
 void CDialogSampleSceneManager::Start() {
   CSceneManager::Start();
+  // Standing alone, nothing has measured the canvas: take the screen's.
+  if (CanvasSize.x <= 0.0f || CanvasSize.y <= 0.0f) {
+    const eng::AppFacts& stApp = eng::AppFacts::Instance();
+    CanvasSize = CScreenLayout::CanvasSizeFor(
+        glm::vec2(static_cast<float>(stApp.screenWidth), static_cast<float>(stApp.screenHeight)));
+  }
   if (ScreenPopupUIRoot.Get() == nullptr) ScreenPopupUIRoot = PopupUIRoot();
   if (ScreenTopmostUIRoot.Get() == nullptr) ScreenTopmostUIRoot = TopmostUIRoot();
   CValueTable::Inst().LoadValuesFromRes(KCDefine::U_TABLE_P_G_COMMON_VALUE);
