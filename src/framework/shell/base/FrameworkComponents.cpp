@@ -1,6 +1,8 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
 #include "framework/shell/resource/CScenePool.h"
+#include "framework/shell/input/CInputComponents.h"
+#include "framework/shell/popup/CPopupComponents.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
 #include "framework/shell/sound/CSndManager.h"
@@ -13,4 +15,6 @@ void RegisterFrameworkComponents() {
   RegisterLocalizerComponents();
   RegisterResourceComponents();
   RegisterSndComponents();
+  RegisterInputComponents();
+  RegisterPopupComponents();
 }
