@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -67,6 +68,8 @@ int CountGunRows(EGun a_eGun) {
 void SubMainSceneManager::Awake() {
   MainSceneManager::Awake();
   instance = this;
+  // The sprites the main screen names by bare key (page backgrounds, icons, gift boxes).
+  for (const char* pFolder : {"Sprites/UI/Bg", "Sprites/UI/Icons", "Sprites/UI/Boxes"}) eng::PreloadBitmapFolder(pFolder);
   Find_Refs();
   Wire_Buttons();
   Show_Banner();

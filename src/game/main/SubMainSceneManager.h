@@ -17,6 +17,7 @@
 // every operation skips an empty reference. Timers and routines are owned by
 // this component, so they stop with the scene. Main thread only.
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,20 @@ class SubMainSceneManager : public MainSceneManager {
   static constexpr int MAX_CATCH_UP_LIVES = 5;  // refills credited at one start
   static constexpr float LOADING_CLOSE_SECONDS = 2.2f;
   static constexpr float FIRST_START_ADS_TIME = 120.0f;
+  static constexpr float LOADING_TITLE_SECONDS = 0.5f;
+  static constexpr float LOADING_BAR_MIN_SECONDS = 1.5f;
+  static constexpr float LOADING_BAR_MAX_SECONDS = 2.5f;
+  static constexpr float COIN_GROW_SECONDS = 0.5f;
+  static constexpr float COIN_FLY_SECONDS = 0.5f;
+  static constexpr float COIN_COUNT_DELAY = 1.3f;
+  // When the k-th coin of a burst (k from 1) starts to grow.
+  static constexpr float Coin_Delay(int k) { return 0.1f + 0.2f * static_cast<float>(k); }
+  static inline const std::string SOUND_FOLDER = "Sounds/Game/";
+
+  // An effect sound of the game by key ("popup", "coin", "great", "0" ... "10").
+  static void Play_FX(const std::string& key);
+  // A one-shot 3D sound of the game by key at a world position.
+  static void Play_FX_At(const std::string& key, const glm::vec3& pos);
 
   // ---- panels (scene references, by root) ----
   std::vector<NodeRef> obj_main;  // shown on the main panel, hidden on the game panel
@@ -202,6 +217,8 @@ class SubMainSceneManager : public MainSceneManager {
   void Check_Life();
   void Minus_Life();
   void Set_Life_Txt();
+  // The countdown text for the time left: "mm:ss", 00:00 once due.
+  static std::string Life_Time_Txt(std::chrono::seconds a_oLeft);
 
   // ---- stage map (_Map) ----
   void Set_Stage_Info();
@@ -213,6 +230,9 @@ class SubMainSceneManager : public MainSceneManager {
   CStageInfo* Find_Stage_Info(int stage) const;
   // Number of map pages for `stages` stages: stages / 20, at least 1.
   static int Page_Count(int stages);
+  // The map to the page of the next stage to play, then the page buttons and text.
+  void Show_Next_Page();
+  static constexpr const char* STAGE_PAGE_PATH = "Prefabs/Main/obj_stage";
 
   // ---- star gifts (_Gifts) ----
   void Set_Gift();
@@ -222,6 +242,10 @@ class SubMainSceneManager : public MainSceneManager {
   void Check_New();
   // Star total: the best stars of every cleared stage.
   static int Star_Total();
+  // The first gift number of the set the panel shows: after the last complete
+  // set of claims, or the table's last set once it has no further one.
+  static int Gift_Base();
+  static constexpr int GIFT_SET = 3;
 
   // ---- stage play (_Play) ----
   void Start_Game(int m_stage);
@@ -295,6 +319,8 @@ class SubMainSceneManager : public MainSceneManager {
   void Wire_Buttons();
   void Show_Banner();
   void Check_First_Start();
+  // The overlay's close, 2.2 s after it was shown.
+  void Close_Loading();
 
   // Routines (owned by this component).
   eng::Routine Co_Loading();

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/shell/resource/CResManager.h"
-#include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
+#include "game/main/CStageInfo.h"
 #include "game/main/SubMainSceneManager.h"
 #include "game/play/Follow_Camera.h"
 #include "game/play/Game_Play.h"
@@ -48,8 +48,6 @@ template <typename T>
 void Show(const eng::Handle<T>& a_oRef, bool a_bIsActive) {
   if (T* pItem = a_oRef.Get()) pItem->GetNode()->SetActive(a_bIsActive);
 }
-
-void Play_FX(const std::string& a_oKey) { CSndManager::Inst().PlayFXSnd(a_oKey); }
 
 void Set_Text(const eng::Handle<eng::Text>& a_oText, std::string a_oValue) {
   if (eng::Text* pText = a_oText.Get()) pText->SetText(std::move(a_oValue));
@@ -498,4 +496,7 @@ void SubMainSceneManager::Scope_Off() {
   Show(obj_player.Get(), true);
 }
 
-void SubMainSceneManager::Refresh_Stage_Cells() {}
+void SubMainSceneManager::Refresh_Stage_Cells() {
+  for (int nStage : {my_stage, my_stage + 1})
+    if (CStageInfo* pCell = Find_Stage_Info(nStage)) pCell->Set_Info();
+}
