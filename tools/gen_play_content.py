@@ -155,10 +155,11 @@ WHITE = (1, 1, 1, 1)
 CREAM = (1.0, 0.97, 0.91, 1)
 
 
-def bar(name, fill, size, value=0.0, max_value=1.0, children=()):
-    """A slider shown as a bar: frame, and a fill that the slider stretches."""
+def bar(name, fill, size, at, value=0.0, max_value=1.0, children=()):
+    """A slider shown as a bar: frame, and a fill that the slider stretches.
+    `at`: the bar's path from its template's root, for the fill reference."""
     return ui(name, rect(size=size), image(KIT + "UI_Bar_Frame", sliced=True),
-              {"type": "Slider", "interactable": False, "fillRect": {"node": "fill_area/fill"},
+              {"type": "Slider", "interactable": False, "fillRect": {"node": at + "/" + name + "/fill_area/fill"},
                "minValue": 0, "maxValue": max_value, "value": value},
               children=[ui("fill_area", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                          "sizeDelta": [-16, -12]},
@@ -185,14 +186,14 @@ def game_top():
            image(KIT + "UI_Panel_Dark", sliced=True), children=[
                ui("txt_game_stat_score", rect(pos=(-60, 30), size=(440, 56)),
                   text("<color=#FFE123>0</color>/0", 40, rich=True)),
-               bar("slider_game_stat", "UI_Bar_Fill_Gold", (bar_w, 40), children=[
+               bar("slider_game_stat", "UI_Bar_Fill_Gold", (bar_w, 40), "obj_game_bar", children=[
                    ui("obj_star", rect(stretch=True), children=stars)]),
                ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear"),
                   {"type": "Button"}),
            ]),
         ui("obj_game_time", rect(anchor=(0.5, 1), pos=(0, -175), size=(360, 60)), children=[
             ui("img_time", rect(pos=(-200, 0), size=(64, 64)), image(ICONS + "UI_Icon_Clock")),
-            bar("slider_game_time", "UI_Bar_Fill_Blue", (280, 40), value=30, max_value=30),
+            bar("slider_game_time", "UI_Bar_Fill_Blue", (280, 40), "obj_game_time", value=30, max_value=30),
             ui("txt_game_time", rect(pos=(0, 0), size=(120, 50)), text("30", 32)),
         ]),
         ui("obj_game_bullet", rect(anchor=(0, 0), pos=(110, 110), size=(200, 96)),
