@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "framework/shell/KCDefine.h"
 #include "game/data/DataManager.h"
+#include "platform/core/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -69,6 +71,9 @@ void SubMainSceneManager::Awake() {
   MainSceneManager::Awake();
   instance = this;
   // The sprites the main screen names by bare key (page backgrounds, icons, gift boxes).
+  // Opened on its own, without the start-up scenes (a development run): the game's
+  // records and tables are read here.
+  if (!IsInit && !GetNode()->GetWorld()->HasScene(KCDefine::B_SCENE_NAME_INIT)) DataManager::Get_Data();
   for (const char* pFolder : {"Sprites/UI/Bg", "Sprites/UI/Icons", "Sprites/UI/Boxes"}) eng::PreloadBitmapFolder(pFolder);
   Find_Refs();
   Wire_Buttons();

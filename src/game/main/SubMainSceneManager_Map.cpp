@@ -13,6 +13,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -27,13 +28,21 @@ void SubMainSceneManager::Set_Stage_Info() {
   }
   eng::World* pWorld = GetNode()->GetWorld();
   int nPages = Page_Count(static_cast<int>(DataManager::Stage_Date.datas.size()));
+  // Pages side by side from the content's left edge; the content as wide as all of them.
+  float fPageWidth = 0.0f;
   for (int k = 0; k < nPages; ++k) {
     eng::Node* pPage = eng::InstantiateTemplate(*pWorld, STAGE_PAGE_PATH, pContent);
     if (pPage == nullptr) return;
     pPage->SetLocalScale(glm::vec3(1.0f));
+    if (auto* pRect = pPage->GetComponent<eng::RectTransform>()) {
+      fPageWidth = pRect->GetSizeDelta().x;
+      pRect->SetAnchoredPosition(glm::vec2(fPageWidth * static_cast<float>(k), 0.0f));
+    }
     if (auto* pObjStage = pPage->GetComponent<Obj_Stage>()) pObjStage->Init(k);
     for (CStageInfo* pCell : pPage->GetComponentsInChildren<CStageInfo>(true)) cStageInfos.emplace_back(pCell);
   }
+  if (auto* pRect = pContent->GetComponent<eng::RectTransform>(); pRect != nullptr && fPageWidth > 0.0f)
+    pRect->SetSizeDelta(glm::vec2(fPageWidth * static_cast<float>(nPages), pRect->GetSizeDelta().y));
   if (Page_Swiper::instance != nullptr) Page_Swiper::instance->Setup();
 }
 
