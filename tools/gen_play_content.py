@@ -182,7 +182,7 @@ def game_top():
                 image(ICONS + "UI_Icon_Star_On"), active=False)
              for i, t in enumerate((0.5, 0.8, 1.0))]
     return ui("obj_top_game", rect(stretch=True), children=[
-        ui("obj_game_bar", rect(anchor=(0.5, 1), pos=(0, -70), size=(700, 130)),
+        ui("obj_game_bar", rect(pos=(0, -75), size=(700, 130)),
            image(KIT + "UI_Panel_Dark", sliced=True), children=[
                ui("txt_game_stat_score", rect(pos=(-60, 30), size=(440, 56)),
                   text("<color=#FFE123>0</color>/0", 40, rich=True)),
@@ -191,40 +191,42 @@ def game_top():
                ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear"),
                   {"type": "Button"}),
            ]),
-        ui("obj_game_time", rect(anchor=(0.5, 1), pos=(0, -175), size=(360, 60)), children=[
+        ui("obj_game_time", rect(pos=(110, -185), size=(360, 60)), children=[
             ui("img_time", rect(pos=(-200, 0), size=(64, 64)), image(ICONS + "UI_Icon_Clock")),
             bar("slider_game_time", "UI_Bar_Fill_Blue", (280, 40), "obj_game_time", value=30, max_value=30),
             ui("txt_game_time", rect(pos=(0, 0), size=(120, 50)), text("30", 32)),
         ]),
-        ui("obj_game_bullet", rect(anchor=(0, 0), pos=(110, 110), size=(200, 96)),
+        ui("obj_game_bullet", rect(pos=(-245, -190), size=(200, 80)),
            image(KIT + "UI_Panel_Dark", sliced=True), children=[
-               ui("img_bullet", rect(pos=(-55, 0), size=(40, 80)), image(ICONS + "UI_Icon_Bullet")),
-               ui("txt_game_bullet", rect(pos=(25, 0), size=(120, 70)), text("0", 44, color=CREAM)),
+               ui("img_bullet", rect(pos=(-60, 0), size=(32, 64)), image(ICONS + "UI_Icon_Bullet")),
+               ui("txt_game_bullet", rect(pos=(20, 0), size=(130, 64)), text("0", 40, color=CREAM)),
            ]),
-        ui("obj_game_score", {**rect(pos=(-1000, 260), size=(420, 130))}, image(KIT + "UI_Banner_Strip", sliced=True),
-           children=[ui("txt_game_score", rect(stretch=True), text("MISS", 64, color=WHITE))]),
+        # The banner slides along x at local y 0 of its holder, a third down the screen.
+        ui("obj_game_score_at", rect(pos=(0, -430), size=(0, 0)), children=[
+            ui("obj_game_score", rect(pos=(-1000, 0), size=(420, 130)), image(KIT + "UI_Banner_Strip", sliced=True),
+               children=[ui("txt_game_score", rect(stretch=True), text("MISS", 64, color=WHITE))])]),
     ])
 
 
 def gun_slot(i):
-    return ui("slot_%d" % i, rect(pos=(0, 300 - i * 170), size=(240, 150)),
+    return ui("slot_%d" % i, rect(pos=(-85, 250 - i * 170), size=(230, 150)),
               image(KIT + "UI_Card_Frame", sliced=True), {"type": "Button"}, {"type": "Obj_Gun"}, children=[
                   ui("img_game_gun", rect(pos=(0, 10), size=(200, 100)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
                   ui("txt_game_gun_rank", rect(pos=(-80, -50), size=(70, 44)), text("B", 32)),
-                  ui("img_game_gun_select", rect(pos=(90, 50), size=(56, 56)), image(ICONS + "UI_Icon_Check"),
+                  ui("img_game_gun_select", rect(pos=(-90, 50), size=(56, 56)), image(ICONS + "UI_Icon_Check"),
                      active=False),
               ])
 
 
 def game_right():
     return ui("obj_right_game", rect(stretch=True), children=[
-        ui("btn_game_gun", rect(anchor=(1, 0), pos=(-100, 110), size=(150, 110)),
+        ui("btn_game_gun", rect(pos=(-100, -520), size=(150, 110)),
            image(KIT + "UI_Btn_Blue_0", sliced=True), {"type": "Button"}, children=[
                ui("img_gun", rect(size=(130, 65)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00"))]),
-        ui("obj_game_gun_slot", rect(anchor=(1, 0.5), pos=(300, 0), size=(280, 760)),
+        ui("obj_game_gun_slot", rect(pos=(300, 0), size=(300, 780), pivot=(1, 0.5)),
            image(KIT + "UI_Panel_Dark", sliced=True), active=False, children=[
                ui("scroll_game_gun", rect(stretch=True), children=[gun_slot(i) for i in range(GUN_SLOTS)]),
-               ui("btn_game_gun_back", rect(anchor=(0.5, 0), pos=(0, -50), size=(80, 80)),
+               ui("btn_game_gun_back", rect(anchor=(0.5, 1), pos=(-85, -50), size=(80, 80)),
                   image(ICONS + "UI_Icon_Close"), {"type": "Button"}),
            ]),
     ])
@@ -243,7 +245,7 @@ def game_base():
     ]}
 
 
-FP_POS = (0.16, -0.26, 0.42)
+FP_POS = (0.2, -0.3, 0.5)
 
 
 def game_objs():

@@ -39,6 +39,8 @@ constexpr float BULLET_VIEW_SECONDS = 1.0f;
 constexpr int EXTRA_BULLETS = 3;
 constexpr float SPAWN_SCALE = 2.0f;
 constexpr const char* CAMERA_TWEEN_ID = "camera";
+// The sky behind every map (the palette's "sky").
+constexpr glm::vec4 PLAY_SKY{0.486f, 0.784f, 1.0f, 1.0f};
 
 void Show(eng::Node* a_pNode, bool a_bIsActive) {
   if (a_pNode != nullptr) a_pNode->SetActive(a_bIsActive);
@@ -206,7 +208,10 @@ void SubMainSceneManager::Spawn_Obj() {
   eng::Node* pMap = obj_map_model[pStage->map].Get();
   pMap->SetActive(true);
   eng::Node* pStart = pMap->FindInSubtree("start_pos");
-  if (pStart != nullptr && SubMainCamera() != nullptr) SubMainCamera()->GetNode()->SetPosition(pStart->GetPosition());
+  if (eng::Camera* pCamera = SubMainCamera()) {
+    pCamera->backgroundColor = PLAY_SKY;
+    if (pStart != nullptr) pCamera->GetNode()->SetPosition(pStart->GetPosition());
+  }
 }
 
 void SubMainSceneManager::Spawn(const Spawn_Info& info) {
