@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/services/ads/CAdsManager.h"
 #include "framework/shell/resource/CResManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/CStageInfo.h"
@@ -466,12 +467,16 @@ void SubMainSceneManager::Save_Clear(int _star, bool _crown) {
   DataManager::Save_Game_Data();
 }
 
-bool SubMainSceneManager::Count_Win_For_Ads(bool a_bIsAdsEnabled) {
-  if (!a_bIsAdsEnabled || m_ads_time > 0.0f) return false;
+bool SubMainSceneManager::Count_Win_For_Ads() {
+  if (!CAdsManager::Inst().IsEnableFullscreenAds || m_ads_time > 0.0f) return false;
   Game_Data& stData = DataManager::Game_Data;
   bool bIsShow = stData.ads_count >= 2;
   if (bIsShow) {
-    if (Show_Fullscreen_Ads) Show_Fullscreen_Ads();
+    if (Show_Fullscreen_Ads) {
+      Show_Fullscreen_Ads();
+    } else {
+      CAdsManager::Inst().ShowFullscreenAds(EAdsType::ADMOB, nullptr, nullptr);
+    }
     stData.ads_count = 0;
     m_ads_time = 30.0f;
   } else {

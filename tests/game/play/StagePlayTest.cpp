@@ -3,6 +3,7 @@
 // what leaving a play cancels.
 #include <gtest/gtest.h>
 
+#include "framework/services/ads/CAdsManager.h"
 #include "game/main/Obj_Gun.h"
 #include "game/play/Follow_Camera.h"
 #include "platform/core/Node.h"
@@ -339,13 +340,16 @@ TEST_F(StagePlayTest, AdvertisementAfterEveryThirdWinOutsideTheCoolDown) {
   int nShown = 0;
   SubMainSceneManager::Show_Fullscreen_Ads = [&nShown] { ++nShown; };
   m_pMain->m_ads_time = 10.0f;
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(true));
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
   EXPECT_EQ(DataManager::Game_Data.ads_count, 0) << "inside the cool-down the win is not counted";
   m_pMain->m_ads_time = 0.0f;
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(false));
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(true));
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(true));
-  EXPECT_TRUE(m_pMain->Count_Win_For_Ads(true));
+  CAdsManager::Inst().IsEnableFullscreenAds = false;
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
+  EXPECT_EQ(DataManager::Game_Data.ads_count, 0) << "with full-screen ads off";
+  CAdsManager::Inst().IsEnableFullscreenAds = true;
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
+  EXPECT_TRUE(m_pMain->Count_Win_For_Ads());
   EXPECT_EQ(nShown, 1);
   EXPECT_EQ(DataManager::Load_Game().ads_count, 0);
   EXPECT_FLOAT_EQ(m_pMain->m_ads_time, 30.0f);
