@@ -45,9 +45,10 @@ def figure_target(name):
 
 
 def breakable(name, model):
-    # On a table, so that it stands near the line of sight.
+    # On a table, so that it stands near the line of sight; a little larger than
+    # life, so that it reads at the firing distance.
     return {"name": name, "children": [mesh("table", "Models/Props/Prop_Table"),
-                                       mesh("item", "Models/Targets/" + model, pos=(0, 0.77, 0))]}
+                                       mesh("item", "Models/Targets/" + model, pos=(0, 0.77, 0), scale=(1.6, 1.6, 1.6))]}
 
 
 TARGETS = [
@@ -73,7 +74,7 @@ GROUND_Y = -2.0  # the camera fires from the origin, a little above the targets
 def spawn_points(spread, depth):
     """Twelve points in three rows, nearest row first."""
     points = []
-    for row, z in enumerate((8.0, 8.0 + depth / 2, 8.0 + depth)):
+    for row, z in enumerate((6.0, 6.0 + depth / 2, 6.0 + depth)):
         half = spread * (1.0 - 0.12 * row)
         for k in range(4):
             x = -half + k * (2 * half / 3)
@@ -83,22 +84,22 @@ def spawn_points(spread, depth):
 
 MAPS = [
     # start_pos (where the camera glide begins), spawn spread and depth, props
-    {"start": (0, 4, -12), "spread": 4.5, "depth": 8,
-     "props": [("wall", "Prop_Wall", (0, 0, 22), (0, 0, 0), (4, 2, 1)),
-               ("fence_l", "Prop_Fence", (-7, 0, 12), (0, 90, 0), (1, 1, 1)),
-               ("fence_r", "Prop_Fence", (7, 0, 12), (0, 90, 0), (1, 1, 1))]},
-    {"start": (-6, 5, -10), "spread": 5.0, "depth": 9,
-     "props": [("crate_0", "Prop_Crate", (-6, 0, 18), (0, 20, 0), (2, 2, 2)),
-               ("crate_1", "Prop_Crate", (6, 0, 19), (0, -15, 0), (2, 2, 2)),
-               ("wall", "Prop_Wall", (0, 0, 24), (0, 0, 0), (5, 1.5, 1))]},
-    {"start": (6, 3, -11), "spread": 4.0, "depth": 10,
-     "props": [("fence_0", "Prop_Fence", (-3, 0, 21), (0, 0, 0), (1.5, 1, 1)),
-               ("fence_1", "Prop_Fence", (3, 0, 21), (0, 0, 0), (1.5, 1, 1)),
-               ("crate", "Prop_Crate", (-8, 0, 10), (0, 30, 0), (1.5, 1.5, 1.5))]},
-    {"start": (0, 7, -14), "spread": 5.5, "depth": 7,
-     "props": [("wall_l", "Prop_Wall", (-8, 0, 15), (0, 90, 0), (3, 2, 1)),
-               ("wall_r", "Prop_Wall", (8, 0, 15), (0, 90, 0), (3, 2, 1)),
-               ("wall_b", "Prop_Wall", (0, 0, 22), (0, 0, 0), (5, 2, 1))]},
+    {"start": (0, 4, -12), "spread": 3.6, "depth": 5,
+     "props": [("wall", "Prop_Wall", (0, 0, 16), (0, 0, 0), (4, 2, 1)),
+               ("fence_l", "Prop_Fence", (-6, 0, 9), (0, 90, 0), (1, 1, 1)),
+               ("fence_r", "Prop_Fence", (6, 0, 9), (0, 90, 0), (1, 1, 1))]},
+    {"start": (-6, 5, -10), "spread": 4.0, "depth": 6,
+     "props": [("crate_0", "Prop_Crate", (-6, 0, 14), (0, 20, 0), (2, 2, 2)),
+               ("crate_1", "Prop_Crate", (6, 0, 15), (0, -15, 0), (2, 2, 2)),
+               ("wall", "Prop_Wall", (0, 0, 18), (0, 0, 0), (5, 1.5, 1))]},
+    {"start": (6, 3, -11), "spread": 3.4, "depth": 6,
+     "props": [("fence_0", "Prop_Fence", (-3, 0, 15), (0, 0, 0), (1.5, 1, 1)),
+               ("fence_1", "Prop_Fence", (3, 0, 15), (0, 0, 0), (1.5, 1, 1)),
+               ("crate", "Prop_Crate", (-7, 0, 8), (0, 30, 0), (1.5, 1.5, 1.5))]},
+    {"start": (0, 7, -14), "spread": 4.4, "depth": 4.5,
+     "props": [("wall_l", "Prop_Wall", (-7, 0, 10), (0, 90, 0), (3, 2, 1)),
+               ("wall_r", "Prop_Wall", (7, 0, 10), (0, 90, 0), (3, 2, 1)),
+               ("wall_b", "Prop_Wall", (0, 0, 16), (0, 0, 0), (5, 2, 1))]},
 ]
 
 

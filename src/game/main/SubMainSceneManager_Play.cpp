@@ -95,8 +95,8 @@ void SubMainSceneManager::Start_Game(int m_stage) {
 
   Set_Stage_Data();
   Set_Game_Gun_Slot();
-  Change_Player(map_egun, map_egun == EGun::SNIPER ? DataManager::Game_Data.my_sniper : DataManager::Game_Data.my_shotgun,
-                false);
+  const Game_Data& stData = DataManager::Game_Data;
+  Change_Player(map_egun, map_egun == EGun::SNIPER ? stData.my_sniper : stData.my_shotgun, false);
   if (auto oLent = stage_rules::Lent_Gun_Of(oBuf)) Change_Player(oLent->eGun, oLent->num, false);
   play_live = true;
   Changer_Panel(EPanel::GAME, true);
@@ -154,6 +154,13 @@ void SubMainSceneManager::Set_Stage_Data() {
   for (const auto& oStar : li_img_stars) Show(oStar, false);
   // A new play's slider starts empty, not where the last play left it.
   if (eng::Slider* pSlider = slider_game_stat.Get()) pSlider->SetValue(0.0f);
+  // The counter's icon: a cartridge on a sniper stage, a shell on a shotgun stage.
+  if (eng::Text* pCounter = txt_game_bullet.Get())
+    if (eng::Node* pPanel = pCounter->GetNode()->GetParent())
+      if (eng::Node* pIcon = pPanel->FindInSubtree("img_bullet"))
+        if (auto* pImage = pIcon->GetComponent<eng::Image>())
+          pImage->SetSprite(map_egun == EGun::SNIPER ? "Sprites/UI/Icons/UI_Icon_Bullet"
+                                                     : "Sprites/UI/Icons/UI_Icon_Shell");
   Set_Stage_Bullet_Txt();
   Set_Stage_Score_Txt();
   Set_Stage_Score_Slider();
@@ -402,7 +409,8 @@ void SubMainSceneManager::Move_Score(int score) {
 
 void SubMainSceneManager::Check_End_Game() {
   if (!play_live) return;
-  stage_rules::EEnd eEnd = stage_rules::Decide_Shot_End(m_score, m_stage_score, action_bullet, m_stage_bullet, is_conti);
+  stage_rules::EEnd eEnd =
+      stage_rules::Decide_Shot_End(m_score, m_stage_score, action_bullet, m_stage_bullet, is_conti);
   if (eEnd != stage_rules::EEnd::NEXT_SHOT) play_results.push_back(eEnd);
   switch (eEnd) {
     case stage_rules::EEnd::NEXT_SHOT:
