@@ -17,6 +17,9 @@ namespace {
 using stage_rules::EEnd;
 using Ends = std::vector<EEnd>;
 
+bool Shown(eng::Node* a_pNode) { return a_pNode != nullptr && a_pNode->IsActiveSelf(); }
+bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-3f; }
+
 class StagePlayTest : public play_test::PlayTest {
  protected:
   // A fired and resolved shot: the bullet spent, the score reported, the
@@ -27,11 +30,9 @@ class StagePlayTest : public play_test::PlayTest {
     Seconds(3.5f);
   }
   std::string Text_Of(const eng::Handle<eng::Text>& a_oText) { return a_oText ? a_oText->GetText() : "<none>"; }
-  bool Shown(eng::Node* a_pNode) { return a_pNode != nullptr && a_pNode->IsActiveSelf(); }
   glm::vec3 Camera_Pos() { return m_pMain->SubMainCamera()->GetNode()->GetPosition(); }
 };
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-3f; }
 
 TEST_F(StagePlayTest, NoLivesNoPlay) {
   DataManager::Game_Data.life = 0;
@@ -354,6 +355,51 @@ TEST_F(StagePlayTest, AdvertisementAfterEveryThirdWinOutsideTheCoolDown) {
   EXPECT_EQ(DataManager::Load_Game().ads_count, 0);
   EXPECT_FLOAT_EQ(m_pMain->m_ads_time, 30.0f);
   SubMainSceneManager::Show_Fullscreen_Ads = nullptr;
+}
+
+class GamePlayStateTest : public play_test::PlayTest {};
+
+TEST_F(GamePlayStateTest, ResetEndsTheShotByGunKind) {
+  struct Case {
+    int stage;
+    bool play_at_once;
+    bool view_recentred;
+  };
+  for (const Case& c : {Case{1, false, true}, Case{2, true, false}}) {
+    SCOPED_TRACE(c.stage);
+    Start_And_Wait(c.stage);
+    eng::Node* pCamera = m_pMain->SubMainCamera()->GetNode();
+    glm::quat stTurned = eng::QuatFromEuler({10.0f, 20.0f, 0.0f});
+    pCamera->SetRotation(stTurned);
+    // A fired shot: the gun up, the state LOAD, breakables scored.
+    Play().eGame = EGameStat::LOAD;
+    Play().isAim = true;
+    Play().Add_Score = 5;
+    ASSERT_TRUE(Play().anim);
+    Play().anim->SetBool("Aim", true);
+    Play().anim->speed = 0.0f;
+
+    Play().Reset();
+    EXPECT_EQ(Play().Add_Score, 0);
+    EXPECT_FALSE(Play().isAim);
+    EXPECT_FALSE(Play().anim->GetBool("Aim"));
+    EXPECT_FLOAT_EQ(Play().anim->speed, 1.0f);
+    EXPECT_EQ(Play().eGame == EGameStat::PLAY, c.play_at_once);
+    bool bRecentred = glm::abs(glm::dot(pCamera->GetRotation(), glm::quat(1, 0, 0, 0))) > 0.9999f;
+    EXPECT_EQ(bRecentred, c.view_recentred);
+    Seconds(1.2f);
+    EXPECT_EQ(Play().eGame, EGameStat::PLAY);
+
+    // Ready before the next play lowers the gun and recentres the player root.
+    m_pMain->obj_player->SetPosition({1.0f, 2.0f, 3.0f});
+    Play().isTouch = true;
+    Play().Ready();
+    EXPECT_FALSE(Play().isTouch);
+    EXPECT_TRUE(Near(m_pMain->obj_player->GetPosition(), glm::vec3(0.0f)));
+    EXPECT_FALSE(Shown(m_pMain->obj_game_cross->GetNode()));
+    m_pMain->Back_Main();
+    Seconds(3.0f);
+  }
 }
 
 }  // namespace
