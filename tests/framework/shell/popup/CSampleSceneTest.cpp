@@ -4,7 +4,10 @@
 
 #include "framework/shell/popup/CSampleSceneManager.h"
 #include "framework/shell/popup/PopupTestSupport.h"
+#include "platform/core/AppFacts.h"
+#include "platform/core/CameraProjection.h"
 #include "platform/core/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FileBrowser.h"
@@ -29,7 +32,17 @@ class CSampleSceneTest : public popup_test::PopupTest {
   void Tap(const std::string& a_oName) {
     eng::Node* pNode = m_oWorld.FindNode(a_oName);
     ASSERT_NE(pNode, nullptr) << a_oName;
-    const glm::vec2 stAt(pNode->GetPosition());
+    // Through the canvas's camera when it has one (the scene manager's layout
+    // gives the UI canvas the UI camera); an overlay's world units are pixels.
+    glm::vec2 stAt(pNode->GetPosition());
+    eng::Canvas::UpdateAllCanvases();
+    auto* pCanvas = pNode->GetComponentInParent<eng::Canvas>();
+    eng::CameraProjection stView;
+    if (pCanvas != nullptr && pCanvas->RootCanvas()->CameraView(stView)) {
+      const glm::vec2 stScreen(static_cast<float>(eng::AppFacts::Instance().screenWidth),
+                               static_cast<float>(eng::AppFacts::Instance().screenHeight));
+      stView.WorldToScreen(pNode->GetPosition(), stScreen, stAt);
+    }
     eng::Input::Instance().InjectPointerDown(stAt);
     Frames(1);
     eng::Input::Instance().InjectPointerUp(stAt);
