@@ -136,15 +136,25 @@ def ui(name, rt, *components, children=None, active=True):
     return node
 
 
-def image(sprite, sliced=False, color=None):
-    c = {"type": "Image", "sprite": sprite, "imageType": 1 if sliced else 0}
+def image(sprite, sliced=False, color=None, hit=False, filled=False):
+    """`hit`: the image takes pointer hits (buttons); others let touches through
+    to the play field. Sliced kit sprites are authored at 100 pixels per unit."""
+    c = {"type": "Image", "sprite": sprite, "imageType": 3 if filled else 1 if sliced else 0}
+    if sliced:
+        c["pixelsPerUnitMultiplier"] = 0.01
+    if filled:
+        c["fillMethod"] = 0
+        c["fillOrigin"] = 0
+    if not hit:
+        c["raycastTarget"] = False
     if color is not None:
         c["color"] = color
     return c
 
 
 def text(value, size, align=4, color=(1, 1, 1, 1), rich=False):
-    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": list(color)}
+    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": list(color),
+         "raycastTarget": False}
     if rich:
         c["richText"] = True
     return c
@@ -164,7 +174,7 @@ def bar(name, fill, size, at, value=0.0, max_value=1.0, children=()):
                "minValue": 0, "maxValue": max_value, "value": value},
               children=[ui("fill_area", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                          "sizeDelta": [-16, -12]},
-                           children=[ui("fill", rect(stretch=True), image(KIT + fill, sliced=True))]),
+                           children=[ui("fill", rect(stretch=True), image(KIT + fill, filled=True))]),
                         *children])
 
 
@@ -189,7 +199,7 @@ def game_top():
                   text("<color=#FFE123>0</color>/0", 40, rich=True)),
                bar("slider_game_stat", "UI_Bar_Fill_Gold", (bar_w, 40), "obj_game_bar", children=[
                    ui("obj_star", rect(stretch=True), children=stars)]),
-               ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear"),
+               ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear", hit=True),
                   {"type": "Button"}),
            ]),
         ui("obj_game_time", rect(pos=(110, -185), size=(360, 60)), children=[
@@ -210,11 +220,11 @@ def game_top():
 
 
 def gun_slot(i):
-    return ui("slot_%d" % i, rect(pos=(-85, 250 - i * 170), size=(230, 150)),
-              image(KIT + "UI_Card_Frame", sliced=True), {"type": "Button"}, {"type": "Obj_Gun"}, children=[
-                  ui("img_game_gun", rect(pos=(0, 10), size=(200, 100)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
-                  ui("txt_game_gun_rank", rect(pos=(-80, -50), size=(70, 44)), text("B", 32)),
-                  ui("img_game_gun_select", rect(pos=(-90, 50), size=(56, 56)), image(ICONS + "UI_Icon_Check"),
+    return ui("slot_%d" % i, rect(pos=(0, 200 - i * 165), size=(200, 140)),
+              image(KIT + "UI_Card_Frame", sliced=True, hit=True), {"type": "Button"}, {"type": "Obj_Gun"}, children=[
+                  ui("img_game_gun", rect(pos=(0, 10), size=(170, 85)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
+                  ui("txt_game_gun_rank", rect(pos=(-65, -45), size=(60, 40)), text("B", 32)),
+                  ui("img_game_gun_select", rect(pos=(-80, 45), size=(48, 48)), image(ICONS + "UI_Icon_Check"),
                      active=False),
               ])
 
@@ -222,13 +232,16 @@ def gun_slot(i):
 def game_right():
     return ui("obj_right_game", rect(stretch=True), children=[
         ui("btn_game_gun", rect(pos=(-100, -520), size=(150, 110)),
-           image(KIT + "UI_Btn_Blue_0", sliced=True), {"type": "Button"}, children=[
+           image(KIT + "UI_Btn_Blue_0", sliced=True, hit=True), {"type": "Button"}, children=[
                ui("img_gun", rect(size=(130, 65)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00"))]),
         ui("obj_game_gun_slot", rect(pos=(300, 0), size=(300, 780), pivot=(1, 0.5)),
-           image(KIT + "UI_Panel_Dark", sliced=True), active=False, children=[
-               ui("scroll_game_gun", rect(stretch=True), children=[gun_slot(i) for i in range(GUN_SLOTS)]),
-               ui("btn_game_gun_back", rect(anchor=(0.5, 1), pos=(-85, -50), size=(80, 80)),
-                  image(ICONS + "UI_Icon_Close"), {"type": "Button"}),
+           image(KIT + "UI_Panel_Dark", sliced=True, hit=True), active=False, children=[
+               # Children of a rect with a side pivot sit about the pivot: the slot list is
+               # placed by offset over the visible part of the column.
+               ui("scroll_game_gun", rect(pos=(-25, 0), size=(250, 780)),
+                  children=[gun_slot(i) for i in range(GUN_SLOTS)]),
+               ui("btn_game_gun_back", rect(anchor=(0.5, 1), pos=(-115, -50), size=(72, 72)),
+                  image(ICONS + "UI_Icon_Close", hit=True), {"type": "Button"}),
            ]),
     ])
 
