@@ -104,14 +104,14 @@ MAPS = [
 
 
 def map_template(index):
-    spec = MAPS[index]
+    plan = MAPS[index]
     props = [mesh(name, "Models/Props/" + model, pos=(p[0], GROUND_Y + p[1], p[2]), rot=rot, scale=scale)
-             for name, model, p, rot, scale in spec["props"]]
+             for name, model, p, rot, scale in plan["props"]]
     return {"name": "map_%d" % index, "active": False, "children": [
         mesh("ground", "Models/Props/Prop_Ground", pos=(0, GROUND_Y, 0)),
         *props,
-        {"name": "start_pos", "position": list(spec["start"])},
-        {"name": "obj_pos", "children": spawn_points(spec["spread"], spec["depth"])},
+        {"name": "start_pos", "position": list(plan["start"])},
+        {"name": "obj_pos", "children": spawn_points(plan["spread"], plan["depth"])},
     ]}
 
 

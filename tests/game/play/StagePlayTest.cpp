@@ -8,6 +8,7 @@
 #include "game/play/Follow_Camera.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "game/play/PlayTestSupport.h"
@@ -290,8 +291,8 @@ TEST_F(StagePlayTest, SlotPrizeIsTakenOutAndLendsItsGunForThisPlayOnly) {
   EXPECT_TRUE(m_pMain->_Guns[0]->img_game_gun_select->GetNode()->IsActiveSelf());
   EXPECT_FALSE(m_pMain->_Guns[1]->img_game_gun_select->GetNode()->IsActiveSelf());
 
-  // Equipping an own gun remembers it and moves the marker.
-  m_pMain->Change_Player(EGun::SHOTGUN, 1, true);
+  // Equipping an own gun from its slot remembers it and moves the marker.
+  m_pMain->_Guns[1]->GetNode()->GetComponent<eng::Button>()->onClick.Invoke();
   EXPECT_EQ(DataManager::Load_Game().my_shotgun, 1);
   EXPECT_TRUE(m_pMain->_Guns[1]->img_game_gun_select->GetNode()->IsActiveSelf());
   EXPECT_EQ(m_pMain->zoom, 25);
@@ -304,6 +305,40 @@ TEST_F(StagePlayTest, SlotPrizeIsTakenOutAndLendsItsGunForThisPlayOnly) {
   m_pMain->Start_Game(2);
   Frames(1);
   EXPECT_EQ(m_pMain->player.Get(), m_pMain->obj_shotgun_player.at(1).Get()) << "no slot prize the second time";
+}
+
+TEST_F(StagePlayTest, SlotColumnSlidesInAndOut) {
+  Start_And_Wait(1);
+  eng::Node* pColumn = m_pMain->obj_game_gun_slot.Get();
+  ASSERT_NE(pColumn, nullptr);
+  EXPECT_FALSE(Shown(pColumn));
+  m_pMain->Scroll_Game_Gun(true);
+  EXPECT_TRUE(Shown(pColumn));
+  EXPECT_NEAR(pColumn->GetLocalPosition().x, 300.0f, 1e-3f);
+  Seconds(1.1f);
+  EXPECT_NEAR(pColumn->GetLocalPosition().x, 50.0f, 1e-3f);
+  m_pMain->Change_Player(EGun::SNIPER, 0, true);
+  EXPECT_TRUE(Shown(pColumn)) << "equipping does not close the column";
+  m_pMain->Scroll_Game_Gun(false);
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown(pColumn));
+  Seconds(0.6f);
+  EXPECT_FALSE(Shown(pColumn));
+  EXPECT_NEAR(pColumn->GetLocalPosition().x, 300.0f, 1e-3f);
+}
+
+TEST_F(StagePlayTest, CountdownWaitsWhileTheSecondChanceIsOffered) {
+  Start_And_Wait(15);
+  for (int i = 0; i < 3; ++i) Shot(0);
+  ASSERT_EQ(m_pMain->Play_Results(), Ends{EEnd::CHANCE});
+  float fOffered = m_pMain->game_time;
+  Seconds(5.0f);
+  EXPECT_NEAR(m_pMain->game_time, fOffered, 1e-4f);
+  m_pMain->Add_Bullet();
+  m_pMain->is_conti = true;
+  Seconds(2.0f);
+  EXPECT_NEAR(m_pMain->game_time, fOffered - 2.0f, 0.15f);
+  EXPECT_TRUE(m_pMain->Is_Countdown_Running());
 }
 
 TEST_F(StagePlayTest, SaveClearKeepsTheBestStars) {
