@@ -18,7 +18,6 @@ namespace {
 using stage_rules::EEnd;
 using Ends = std::vector<EEnd>;
 
-bool Shown(eng::Node* a_pNode) { return a_pNode != nullptr && a_pNode->IsActiveSelf(); }
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-3f; }
 
 class StagePlayTest : public play_test::PlayTest {
@@ -30,7 +29,7 @@ class StagePlayTest : public play_test::PlayTest {
     m_pMain->Check_Game(a_nScore);
     Seconds(3.5f);
   }
-  std::string Text_Of(const eng::Handle<eng::Text>& a_oText) { return a_oText ? a_oText->GetText() : "<none>"; }
+  static std::string Text_Of(const eng::Handle<eng::Text>& a_oText) { return Text(a_oText); }
   glm::vec3 Camera_Pos() { return m_pMain->SubMainCamera()->GetNode()->GetPosition(); }
 };
 
