@@ -210,6 +210,14 @@ TEST_F(CAdsManagerTest, ALoadedBannerShowsItselfAndCloseWithRemoveMakesANewView)
   Ads().LoadBannerAds(EAdsType::ADMOB);
   ASSERT_TRUE(RunUntil([] { return Sdk().IsBannerVisible(); }));
   EXPECT_EQ(m_oWorld.FindNode("AdsTestBanner") != nullptr, true);
+
+  // Switching the banner off does not hide it; closing it still does.
+  Ads().IsEnableBannerAds = false;
+  Frames(1);
+  EXPECT_TRUE(Sdk().IsBannerVisible());
+  Ads().CloseBannerAds(EAdsType::ADMOB, false);
+  EXPECT_FALSE(Sdk().IsBannerVisible());
+  EXPECT_FLOAT_EQ(Ads().BannerAdsHeight(), 0.0f);
 }
 
 TEST_F(CAdsManagerTest, AFullscreenAdClosesOnceAndReloads) {

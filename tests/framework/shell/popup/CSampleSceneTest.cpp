@@ -9,7 +9,11 @@
 #include "platform/core/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/render/Camera.h"
+#include "platform/core/AppFacts.h"
+#include "platform/core/CameraProjection.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/FileBrowser.h"
 #include "platform/ui/Text.h"
 
@@ -28,20 +32,24 @@ class CSampleSceneTest : public popup_test::PopupTest {
     m_oWorld.RemoveSystem(&m_oEvents);
     PopupTest::TearDown();
   }
-  // Down and up at the node's centre (an overlay canvas: world units are pixels).
+  // Down and up at the node's centre on screen: through its canvas's camera when
+  // it has one, else in overlay units (pixels).
   void Tap(const std::string& a_oName) {
     eng::Node* pNode = m_oWorld.FindNode(a_oName);
     ASSERT_NE(pNode, nullptr) << a_oName;
-    // Through the canvas's camera when it has one (the scene manager's layout
-    // gives the UI canvas the UI camera); an overlay's world units are pixels.
     glm::vec2 stAt(pNode->GetPosition());
-    eng::Canvas::UpdateAllCanvases();
+    auto* pRect = pNode->GetComponent<eng::RectTransform>();
     auto* pCanvas = pNode->GetComponentInParent<eng::Canvas>();
-    eng::CameraProjection stView;
-    if (pCanvas != nullptr && pCanvas->RootCanvas()->CameraView(stView)) {
+    if (pRect != nullptr && pCanvas != nullptr) {
+      eng::Canvas::UpdateAllCanvases();
+      glm::vec3 astCorners[4];
+      pRect->GetWorldCorners(astCorners);
+      const glm::vec3 stCentre = (astCorners[0] + astCorners[2]) * 0.5f;
+      stAt = glm::vec2(stCentre);
+      eng::CameraProjection stView;
       const glm::vec2 stScreen(static_cast<float>(eng::AppFacts::Instance().screenWidth),
                                static_cast<float>(eng::AppFacts::Instance().screenHeight));
-      stView.WorldToScreen(pNode->GetPosition(), stScreen, stAt);
+      if (pCanvas->RootCanvas()->CameraView(stView)) stView.WorldToScreen(stCentre, stScreen, stAt);
     }
     eng::Input::Instance().InjectPointerDown(stAt);
     Frames(1);
