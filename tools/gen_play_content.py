@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the stage-play templates: the target models obj_000 ... obj_011
+"""Writes the stage-play templates: the first-person guns' animation (a state
+graph with the parameters "Aim" and "Reload" and the states "Idle", "Aim In",
+"Aim Fire", "Reload", under assets/Anims/Player), the target models obj_000 ... obj_011
 (assets/Prefabs/Target), the four maps map_0 ... map_3 with their "start_pos" and
 twelve spawn points below "obj_pos" (assets/Prefabs/Map), and the game panel's
 parts under assets/Prefabs/Main (Game_UI, Game_Top, Game_Left, Game_Right,
@@ -260,12 +262,58 @@ def game_base():
 
 
 FP_POS = (0.2, -0.3, 0.5)
+AIM_POS = (0.08, -0.22, 0.44)  # raised: nearer the line of sight
+PLAYER_GRAPH = "Anims/Player/Player_Graph"
+
+
+def key(time, value, ease=None):
+    k = {"time": time, "value": list(value)}
+    if ease:
+        k["ease"] = ease
+    return k
+
+
+def clip(*tracks):
+    return {"tracks": [{"property": prop, "keys": keys} for prop, keys in tracks]}
+
+
+def player_anims():
+    recoil = (AIM_POS[0], AIM_POS[1] + 0.03, AIM_POS[2] - 0.08)
+    dip = (FP_POS[0], FP_POS[1] - 0.2, FP_POS[2] - 0.05)
+    clips = {
+        "Idle": clip(("position", [key(0, FP_POS)]), ("rotation", [key(0, (0, 0, 0))])),
+        "Aim_In": clip(("position", [key(0, FP_POS, "OutCubic"), key(0.3, AIM_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "OutCubic"), key(0.3, (0, -3, 0))])),
+        "Aim_Fire": clip(("position", [key(0, AIM_POS, "OutQuad"), key(0.06, recoil, "InOutSine"), key(0.35, AIM_POS)]),
+                         ("rotation", [key(0, (0, -3, 0), "OutQuad"), key(0.06, (-9, -3, 0), "InOutSine"),
+                                       key(0.35, (0, -3, 0))])),
+        "Reload": clip(("position", [key(0, FP_POS, "InOutSine"), key(0.4, dip, "InOutSine"), key(0.9, FP_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "InOutSine"), key(0.4, (25, 0, 10), "InOutSine"),
+                                     key(0.9, (0, 0, 0))])),
+    }
+    graph = {
+        "parameters": {"Aim": False, "Reload": False},
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Anims/Player/Idle"},
+                   {"name": "Aim In", "clip": "Anims/Player/Aim_In"},
+                   {"name": "Aim Fire", "clip": "Anims/Player/Aim_Fire"},
+                   {"name": "Reload", "clip": "Anims/Player/Reload"}],
+        "transitions": [{"from": "Idle", "to": "Reload", "conditions": {"Reload": True}},
+                        {"from": "Idle", "to": "Aim In", "conditions": {"Aim": True}},
+                        {"from": "Aim In", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Aim Fire", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Reload", "to": "Idle", "conditions": {"Reload": False}}],
+    }
+    files = {"Anims/Player/" + name: ("First-person gun clip: %s." % name.replace("_", " "), c) for name, c in clips.items()}
+    files[PLAYER_GRAPH] = ("First-person gun states: raised while \"Aim\", the shotgun's reload while \"Reload\".", graph)
+    return files
 
 
 def game_objs():
     fp = ([mesh("sniper_%d" % i, "Models/Guns/Gun_Sniper_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
           [mesh("shotgun_%d" % i, "Models/Guns/Gun_Shotgun_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
     for node in fp:
+        node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
         node["components"].append({"type": "Player_Anim"})
     display = ([mesh("sniper_model_%d" % i, "Models/Guns/Gun_Sniper", pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)] +
@@ -301,6 +349,7 @@ def outputs():
     for i in range(len(MAPS)):
         files["Prefabs/Map/map_%d" % i] = ("Map %d: ground, props, the camera's start_pos and twelve spawn points." % i,
                                            map_template(i))
+    files.update(player_anims())
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
     for name, tree in parts.items():

@@ -53,7 +53,7 @@ void Game_Play::Ready() {
 void Game_Play::Reset() {
   Add_Score = 0;
   if (anim) {
-    anim->speed = 1.0f;
+    anim->Set_Speed(1.0f);
     anim->SetBool("Aim", false);
   }
   isAim = false;

@@ -411,7 +411,9 @@ TEST_F(GamePlayStateTest, ResetEndsTheShotByGunKind) {
     Play().Add_Score = 5;
     ASSERT_TRUE(Play().anim);
     Play().anim->SetBool("Aim", true);
-    Play().anim->speed = 0.0f;
+    Frames(1);
+    EXPECT_EQ(Play().anim->State(), "Aim In") << "the model's animator follows the flag";
+    Play().anim->Set_Speed(0.0f);
 
     Play().Reset();
     EXPECT_EQ(Play().Add_Score, 0);
@@ -423,6 +425,7 @@ TEST_F(GamePlayStateTest, ResetEndsTheShotByGunKind) {
     EXPECT_EQ(bRecentred, c.view_recentred);
     Seconds(1.2f);
     EXPECT_EQ(Play().eGame, EGameStat::PLAY);
+    EXPECT_EQ(Play().anim->State(), "Idle");
 
     // Ready before the next play lowers the gun and recentres the player root.
     m_pMain->obj_player->SetPosition({1.0f, 2.0f, 3.0f});
