@@ -32,18 +32,47 @@ def mesh(name, model, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), **extra):
 
 # ---- targets -------------------------------------------------------------------
 
-def ring_target(name, small=False):
+RING_CENTRE = 1.2  # the ring models' centre above the ground
+
+
+def mover(offset, speed):
+    """Back and forth `offset` metres either side of the spawn point (a shot
+    freezes it, the shot's end lets it go on)."""
+    return {"type": "PathMover", "mode": "pingPong", "speed": speed,
+            "waypoints": [[-offset, 0, 0], [offset, 0, 0]]}
+
+
+def ring_target(name, small=False, moving=False, spinning=False):
     rings = [mesh("ring_%d" % i, "Models/Targets/Target_Ring_%d" % i) for i in range(5)]
     if small:
-        # Half-size rings about the same centre, 1.2 m up.
-        rings = [{"name": "rings", "position": [0, 0.6, 0], "scale": [0.5, 0.5, 0.5], "children": rings}]
-    return {"name": name, "children": [mesh("stand", "Models/Targets/Target_Ring_Stand")] + rings}
+        # Half-size rings about the same centre, turning about it.
+        for r in rings:
+            r["position"] = [0, -RING_CENTRE, 0]
+        rings = [{"name": "rings", "position": [0, RING_CENTRE, 0], "scale": [0.5, 0.5, 0.5], "children": rings}]
+    node = {"name": name, "children": [mesh("stand", "Models/Targets/Target_Ring_Stand")] + rings}
+    components = []
+    if moving:
+        components.append(mover(1.5, 1.2))
+    if spinning:
+        components.append({"type": "ClipPlayer", "clips": ["Anims/Targets/Ring_Spin"]})
+    if components:
+        node["components"] = components
+    return node
 
 
-def figure_target(name):
-    return {"name": name, "children": [mesh("stand", "Models/Targets/Target_Human_Stand"),
+def figure_target(name, moving=False):
+    node = {"name": name, "children": [mesh("stand", "Models/Targets/Target_Human_Stand"),
                                        mesh("body", "Models/Targets/Target_Human_Body"),
                                        mesh("head", "Models/Targets/Target_Human_Head")]}
+    if moving:
+        node["components"] = [mover(2.0, 1.0)]
+    return node
+
+
+def target_anims():
+    spin = {"loop": True, "tracks": [{"path": "rings", "property": "rotation",
+                                      "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 4, "value": [0, 360, 0]}]}]}
+    return {"Anims/Targets/Ring_Spin": ("The small ring turning about its upright axis, once in 4 s.", spin)}
 
 
 def breakable(name, model):
@@ -57,9 +86,9 @@ TARGETS = [
     ring_target("obj_000"),
     ring_target("obj_001", small=True),
     figure_target("obj_002"),
-    ring_target("obj_003"),
-    figure_target("obj_004"),
-    ring_target("obj_005", small=True),
+    ring_target("obj_003", moving=True),
+    figure_target("obj_004", moving=True),
+    ring_target("obj_005", small=True, spinning=True),
     breakable("obj_006", "Target_Bottle"),
     breakable("obj_007", "Target_Bottle_Crate"),
     breakable("obj_008", "Target_Jar"),
@@ -350,6 +379,7 @@ def outputs():
         files["Prefabs/Map/map_%d" % i] = ("Map %d: ground, props, the camera's start_pos and twelve spawn points." % i,
                                            map_template(i))
     files.update(player_anims())
+    files.update(target_anims())
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
     for name, tree in parts.items():
