@@ -1,7 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the stage-play templates: the target models obj_000 ... obj_011
-(assets/Prefabs/Target), the four maps map_0 ... map_3 with their "start_pos" and
-twelve spawn points below "obj_pos" (assets/Prefabs/Map), and the game panel's
+"""Writes the stage-play templates: the game panel's
 parts under assets/Prefabs/Main (Game_UI, Game_Top, Game_Left, Game_Right,
 Game_Base, Game_Objs, Game_Pos). Standard library only.
 
@@ -11,6 +9,9 @@ Game_Base, Game_Objs, Game_Pos). Standard library only.
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_targets  # noqa: E402  (the maps and targets, and their spawn points)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PALETTE = "Sprites/Models/M_Palette"
@@ -26,92 +27,6 @@ def mesh(name, model, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), **extra):
             "components": [{"type": "MeshRenderer", "mesh": model, "texture": PALETTE}]}
     node.update(extra)
     return node
-
-
-# ---- targets -------------------------------------------------------------------
-
-def ring_target(name, small=False):
-    rings = [mesh("ring_%d" % i, "Models/Targets/Target_Ring_%d" % i) for i in range(5)]
-    if small:
-        # Half-size rings about the same centre, 1.2 m up.
-        rings = [{"name": "rings", "position": [0, 0.6, 0], "scale": [0.5, 0.5, 0.5], "children": rings}]
-    return {"name": name, "children": [mesh("stand", "Models/Targets/Target_Ring_Stand")] + rings}
-
-
-def figure_target(name):
-    return {"name": name, "children": [mesh("stand", "Models/Targets/Target_Human_Stand"),
-                                       mesh("body", "Models/Targets/Target_Human_Body"),
-                                       mesh("head", "Models/Targets/Target_Human_Head")]}
-
-
-def breakable(name, model):
-    # On a table, so that it stands near the line of sight.
-    return {"name": name, "children": [mesh("table", "Models/Props/Prop_Table"),
-                                       mesh("item", "Models/Targets/" + model, pos=(0, 0.77, 0))]}
-
-
-TARGETS = [
-    ring_target("obj_000"),
-    ring_target("obj_001", small=True),
-    figure_target("obj_002"),
-    ring_target("obj_003"),
-    figure_target("obj_004"),
-    ring_target("obj_005", small=True),
-    breakable("obj_006", "Target_Bottle"),
-    breakable("obj_007", "Target_Bottle_Crate"),
-    breakable("obj_008", "Target_Jar"),
-    breakable("obj_009", "Target_Barrel"),
-    breakable("obj_010", "Target_Glass"),
-    breakable("obj_011", "Target_Melon"),
-]
-
-# ---- maps ------------------------------------------------------------------------
-
-GROUND_Y = -2.0  # the camera fires from the origin, a little above the targets
-
-
-def spawn_points(spread, depth):
-    """Twelve points in three rows, nearest row first."""
-    points = []
-    for row, z in enumerate((8.0, 8.0 + depth / 2, 8.0 + depth)):
-        half = spread * (1.0 - 0.12 * row)
-        for k in range(4):
-            x = -half + k * (2 * half / 3)
-            points.append({"name": "pos_%d" % len(points), "position": [round(x, 2), GROUND_Y, round(z, 2)]})
-    return points
-
-
-MAPS = [
-    # start_pos (where the camera glide begins), spawn spread and depth, props
-    {"start": (0, 4, -12), "spread": 4.5, "depth": 8,
-     "props": [("wall", "Prop_Wall", (0, 0, 22), (0, 0, 0), (4, 2, 1)),
-               ("fence_l", "Prop_Fence", (-7, 0, 12), (0, 90, 0), (1, 1, 1)),
-               ("fence_r", "Prop_Fence", (7, 0, 12), (0, 90, 0), (1, 1, 1))]},
-    {"start": (-6, 5, -10), "spread": 5.0, "depth": 9,
-     "props": [("crate_0", "Prop_Crate", (-6, 0, 18), (0, 20, 0), (2, 2, 2)),
-               ("crate_1", "Prop_Crate", (6, 0, 19), (0, -15, 0), (2, 2, 2)),
-               ("wall", "Prop_Wall", (0, 0, 24), (0, 0, 0), (5, 1.5, 1))]},
-    {"start": (6, 3, -11), "spread": 4.0, "depth": 10,
-     "props": [("fence_0", "Prop_Fence", (-3, 0, 21), (0, 0, 0), (1.5, 1, 1)),
-               ("fence_1", "Prop_Fence", (3, 0, 21), (0, 0, 0), (1.5, 1, 1)),
-               ("crate", "Prop_Crate", (-8, 0, 10), (0, 30, 0), (1.5, 1.5, 1.5))]},
-    {"start": (0, 7, -14), "spread": 5.5, "depth": 7,
-     "props": [("wall_l", "Prop_Wall", (-8, 0, 15), (0, 90, 0), (3, 2, 1)),
-               ("wall_r", "Prop_Wall", (8, 0, 15), (0, 90, 0), (3, 2, 1)),
-               ("wall_b", "Prop_Wall", (0, 0, 22), (0, 0, 0), (5, 2, 1))]},
-]
-
-
-def map_template(index):
-    spec = MAPS[index]
-    props = [mesh(name, "Models/Props/" + model, pos=(p[0], GROUND_Y + p[1], p[2]), rot=rot, scale=scale)
-             for name, model, p, rot, scale in spec["props"]]
-    return {"name": "map_%d" % index, "active": False, "children": [
-        mesh("ground", "Models/Props/Prop_Ground", pos=(0, GROUND_Y, 0)),
-        *props,
-        {"name": "start_pos", "position": list(spec["start"])},
-        {"name": "obj_pos", "children": spawn_points(spec["spread"], spec["depth"])},
-    ]}
 
 
 # ---- game panel ----------------------------------------------------------------------
@@ -256,15 +171,15 @@ def game_objs():
                [mesh("shotgun_model_%d" % i, "Models/Guns/Gun_Shotgun", pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)])
     return {"name": "Game_Objs", "children": [
-        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "DirectionalLight", "intensity": 1.0}]},
-        *[{"template": "Prefabs/Map/map_%d" % i, "name": "map_%d" % i} for i in range(len(MAPS))],
+        # Each map brings its own light and sky.
+        *[{"template": "Prefabs/Map/map_%d" % i, "name": "map_%d" % i} for i in range(len(gen_targets.MAPS))],
         {"name": "obj_player", "children": [{"name": "obj_guns", "children": fp}]},
         {"name": "obj_display", "children": display},
     ]}
 
 
 def game_pos():
-    return {"name": "obj_pos", "children": spawn_points(MAPS[0]["spread"], MAPS[0]["depth"])}
+    return {"name": "obj_pos", "children": gen_targets.spawn_points(gen_targets.STANDARD_ROWS)}
 
 
 HEADERS = {
@@ -280,11 +195,6 @@ HEADERS = {
 
 def outputs():
     files = {}
-    for t in TARGETS:
-        files["Prefabs/Target/%s" % t["name"]] = ("Target model %s (a placeholder built from the kit's models)." % t["name"], t)
-    for i in range(len(MAPS)):
-        files["Prefabs/Map/map_%d" % i] = ("Map %d: ground, props, the camera's start_pos and twelve spawn points." % i,
-                                           map_template(i))
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
     for name, tree in parts.items():

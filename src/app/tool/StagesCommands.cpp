@@ -1,6 +1,9 @@
 // longshot-tool stages validate: checks a stage list the way the game reads it.
 // Findings are listed on stdout as "FILE: stage N: problem", one per line, then
 // a summary line "FILE: ..." on the same stream; any finding exits with 1.
+// Besides the fields it checks the content a stage names: its map template
+// (Prefabs/Map/map_N, with a "start_pos" and spawn points below "obj_pos"), its
+// target templates (Prefabs/Target/obj_NNN) and each placement's spawn point.
 #include "app/tool/StagesCommands.h"
 
 #include <cstdio>
@@ -13,7 +16,9 @@
 #include "game/data/RecordJson.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SceneFile.h"
 
 namespace tool {
 namespace {
@@ -39,6 +44,92 @@ std::string LabelIssue(const nlohmann::ordered_json& doc, const std::string& iss
   std::string rest = issue.substr(close + 1);
   if (!rest.empty() && rest[0] == '.') rest.erase(0, 1);
   return LabelOf(doc, index) + ": " + rest;
+}
+
+// The node named `name` in a template's tree (depth first), or null.
+const nlohmann::json* FindNode(const nlohmann::json& node, const std::string& name) {
+  if (!node.is_object()) return nullptr;
+  if (node.value("name", "") == name) return &node;
+  if (auto it = node.find("children"); it != node.end() && it->is_array())
+    for (const auto& child : *it)
+      if (const nlohmann::json* found = FindNode(child, name)) return found;
+  return nullptr;
+}
+
+std::size_t CountBelow(const nlohmann::json& node) {
+  std::size_t count = 0;
+  if (auto it = node.find("children"); it != node.end() && it->is_array())
+    for (const auto& child : *it) count += 1 + CountBelow(child);
+  return count;
+}
+
+std::string TargetKey(int num) {
+  char key[48];
+  std::snprintf(key, sizeof(key), "obj_%03d", num);
+  return key;
+}
+
+// What the stage list needs of the shipped templates, looked up once each.
+class Content {
+ public:
+  struct Map {
+    bool exists = false;
+    bool hasStart = false;
+    std::size_t spawnPoints = 0;  // every node below "obj_pos", as stage play numbers them
+  };
+  const Map& MapOf(int index) {
+    auto it = maps_.find(index);
+    if (it != maps_.end()) return it->second;
+    Map map;
+    if (auto tree = Load("Prefabs/Map/map_" + std::to_string(index))) {
+      map.exists = true;
+      map.hasStart = FindNode(*tree, "start_pos") != nullptr;
+      if (const nlohmann::json* pos = FindNode(*tree, "obj_pos")) map.spawnPoints = CountBelow(*pos);
+    }
+    return maps_.emplace(index, map).first->second;
+  }
+  bool TargetExists(int num) {
+    auto it = targets_.find(num);
+    if (it != targets_.end()) return it->second;
+    return targets_.emplace(num, Load("Prefabs/Target/" + TargetKey(num)) != nullptr).first->second;
+  }
+
+ private:
+  static std::shared_ptr<const nlohmann::json> Load(const std::string& path) {
+    if (!eng::ResolveResourcePath(path, {".json"})) return nullptr;
+    eng::LogCapture quiet;  // a broken template is reported as a finding
+    return eng::LoadTemplate(path);
+  }
+  std::map<int, Map> maps_;
+  std::map<int, bool> targets_;
+};
+
+std::vector<std::string> CheckContent(const Stage_Datas& list) {
+  std::vector<std::string> problems;
+  Content content;
+  for (const Stage_Data& s : list.datas) {
+    std::string label = "stage " + std::to_string(s.stage);
+    auto add = [&](const std::string& what) { problems.push_back(label + ": " + what); };
+    if (s.map < 0) continue;
+    const Content::Map& map = content.MapOf(s.map);
+    std::string mapName = "map_" + std::to_string(s.map);
+    if (!map.exists) {
+      add("map " + std::to_string(s.map) + ": there is no template Prefabs/Map/" + mapName);
+    } else {
+      if (!map.hasStart) add(mapName + " has no start_pos");
+      if (map.spawnPoints == 0) add(mapName + " has no spawn points below obj_pos");
+    }
+    for (std::size_t k = 0; k < s.spawn.size(); ++k) {
+      const Spawn_Info& p = s.spawn[k];
+      std::string at = "spawn[" + std::to_string(k) + "]";
+      if (p.num >= 0 && !content.TargetExists(p.num))
+        add(at + ": num " + std::to_string(p.num) + ": there is no target template Prefabs/Target/" + TargetKey(p.num));
+      if (map.exists && map.spawnPoints > 0 && p.pos >= 0 && static_cast<std::size_t>(p.pos) >= map.spawnPoints)
+        add(at + ": pos " + std::to_string(p.pos) + ": " + mapName + " has spawn points 0 to " +
+            std::to_string(map.spawnPoints - 1));
+    }
+  }
+  return problems;
 }
 
 std::vector<std::string> CheckStages(const Stage_Datas& list) {
@@ -72,10 +163,10 @@ int RunStages(const Args& args) {
   if (args.empty() || args[0] != "validate") return UsageError("stages needs validate");
   if (args.size() > 2) return UsageError("stages validate takes at most one FILE");
   std::string path;
+  eng::InitAppFacts();  // the content checks read the templates under the assets folder
   if (args.size() == 2) {
     path = args[1];
   } else {
-    eng::InitAppFacts();
     auto resolved = eng::ResolveResourcePath("Csv/stage", {".txt", ".csv", ".json", ".bytes", ".tsv", ""});
     if (!resolved) return Fail("Csv/stage", "no such stage list resource under " + eng::AppFacts::Instance().assetsPath);
     path = *resolved;
@@ -99,6 +190,7 @@ int RunStages(const Args& args) {
     problems.push_back(LabelIssue(doc, key + ": unknown key (the game ignores it)"));
   if (list.datas.empty()) problems.push_back("the list holds no stages");
   for (auto& p : CheckStages(list)) problems.push_back(std::move(p));
+  for (auto& p : CheckContent(list)) problems.push_back(std::move(p));
 
   for (const auto& p : problems) std::printf("%s: %s\n", path.c_str(), p.c_str());
   if (!problems.empty()) {
