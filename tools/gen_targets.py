@@ -105,8 +105,16 @@ def ring_stand():
 
 
 def ring_target(name, points, kind=BIG, scale=1.0, root_components=(), face_components=()):
+    if scale == 1.0:
+        return node(name, components=list(root_components),
+                    children=[ring_stand(), rings(points, kind, scale, face_components)])
+    # A small ring stands on its small easel on a table, at about the height of a big one.
+    stand = ring_stand()
+    stand["scale"] = [scale] * 3
+    face = rings(points, kind, scale, face_components)
+    face["position"] = [0, 0, 0]
     return node(name, components=list(root_components),
-                children=[ring_stand(), rings(points, kind, scale, face_components)])
+                children=[table(), node("easel", pos=(0, 0.77, 0), children=[stand, face])])
 
 
 def figure_target(name, head, body, root_components=()):
@@ -271,7 +279,7 @@ def spawn_points(rows):
     return points
 
 
-STANDARD_ROWS = [(9.0, 4.5, 4), (13.0, 4.8, 4), (17.0, 5.0, 4)]
+STANDARD_ROWS = [(7.0, 3.3, 4), (10.5, 3.9, 4), (14.0, 4.5, 4)]
 
 
 def sky(name):
@@ -317,8 +325,8 @@ def range_map():
 
 def rooftop_map():
     g = GROUND_Y
-    concrete, parapet = rgb("#9AA0A8"), rgb("#C7CCD3")
-    out = [sky("Rooftop"), sun((18, 35, 0), rgb("#FFB27A"), 1.0, rgb("#5B4C6E")),
+    concrete, parapet = rgb("#B9BEC6"), rgb("#DDE1E6")
+    out = [sky("Rooftop"), sun((30, 35, 0), rgb("#FFD2A8"), 0.95, rgb("#6A6478")),
            block("roof", (0, g - 0.15, 14), (22, 0.3, 36), concrete),
            block("parapet_l", (-11, g + 0.4, 14), (0.5, 1.1, 36), parapet),
            block("parapet_r", (11, g + 0.4, 14), (0.5, 1.1, 36), parapet),
@@ -360,8 +368,9 @@ def harbour_map():
 
 def desert_map():
     g = GROUND_Y
-    out = [sky("Desert"), sun((58, -50, 0), rgb("#FFF0C8"), 1.15, rgb("#7A6450")),
-           block("sand", (0, g - 0.1, 40), (200, 0.2, 160), rgb("#E3C98F")),
+    out = [sky("Desert"), sun((58, -50, 0), rgb("#FFF3DC"), 0.9, rgb("#6A6058")),
+           block("sand", (0, g - 0.1, 40), (200, 0.2, 160), rgb("#E2C690")),
+           block("track", (0, g + 0.002, 12), (2.6, 0.01, 26), rgb("#CFAE78")),
            *[block("dune_%d" % k, (x, g - 3, z), (w, 6, w * 0.5), rgb("#D9B877"), rot=(0, r, 0))
              for k, (x, z, w, r) in enumerate(((-30, 60, 40, 15), (25, 70, 50, -10), (0, 95, 70, 0)))],
            prop("tent_0", "Prop_Tent", (-9, g, 22), rot=(0, 20, 0), scale=1.4),
@@ -393,10 +402,10 @@ def forest_map():
 MAPS = [
     # name, scenery, where the camera glide starts, spawn rows
     ("Range", range_map, (0, 4, -12), STANDARD_ROWS),
-    ("Rooftop", rooftop_map, (-6, 6, -10), [(9.0, 4.0, 4), (14.0, 5.0, 4), (19.0, 6.0, 4)]),
-    ("Harbour", harbour_map, (6, 3, -11), [(8.0, 4.0, 4), (13.0, 4.5, 4), (19.0, 5.0, 4)]),
-    ("Desert", desert_map, (0, 7, -14), [(10.0, 5.0, 4), (15.0, 5.5, 4), (20.0, 6.0, 4)]),
-    ("Forest", forest_map, (-4, 5, -12), [(9.0, 4.0, 4), (13.0, 5.0, 4), (18.0, 5.5, 4)]),
+    ("Rooftop", rooftop_map, (-6, 6, -10), [(7.0, 3.0, 4), (11.0, 3.9, 4), (15.0, 4.8, 4)]),
+    ("Harbour", harbour_map, (6, 3, -11), [(6.5, 3.0, 4), (10.5, 3.6, 4), (15.0, 4.2, 4)]),
+    ("Desert", desert_map, (0, 7, -14), [(7.5, 3.6, 4), (11.5, 4.2, 4), (16.0, 4.8, 4)]),
+    ("Forest", forest_map, (-4, 5, -12), [(7.0, 3.3, 4), (10.5, 3.9, 4), (14.0, 4.5, 4)]),
 ]
 SPAWN_POINTS = 12
 
@@ -436,6 +445,27 @@ def sky_png(keys, width=4, height=128):
     return png_bytes(width, height, rows)
 
 
+# Review scenes: each map from the firing position with a few targets at their
+# spawn points, placed the way stage play places them (scale 2).
+GALLERY = [
+    [(0, 5), (1, 6), (6, 1), (2, 9), (9, 2)],
+    [(2, 5), (3, 10), (12, 1), (8, 2), (14, 6)],
+    [(9, 1), (13, 2), (0, 5), (4, 10), (7, 6)],
+    [(8, 1), (11, 2), (14, 4), (5, 6), (3, 9)],
+    [(15, 1), (2, 6), (5, 9), (12, 2), (10, 4)],
+]
+
+
+def gallery_scene(index):
+    points = spawn_points(MAPS[index][3])
+    nodes = [node("Main Camera", tag="MainCamera", components=[{"type": "Camera", "fieldOfView": 80}]),
+             {"template": "Prefabs/Map/map_%d" % index, "name": "map_%d" % index, "active": True}]
+    for num, pos in GALLERY[index]:
+        nodes.append({"template": "Prefabs/Target/obj_%03d" % num, "name": "obj_%03d" % num,
+                      "position": points[pos]["position"], "scale": [2, 2, 2]})
+    return {"nodes": nodes}
+
+
 def text(head, tree):
     return ("// %s\n// Made by tools/gen_targets.py.\n%s\n" % (head, json.dumps(tree, indent=1))).encode()
 
@@ -450,6 +480,8 @@ def outputs():
         out.append(("Prefabs/Map/map_%d.json" % i,
                     text("Map %d (%s): scenery, light, sky, start_pos and twelve spawn points." % (i, name.lower()),
                          map_template(i))))
+    for i in range(len(MAPS)):
+        out.append(("Scenes/TargetsMap_%d.json" % i, (json.dumps(gallery_scene(i), indent=1) + "\n").encode()))
     for name, keys in sorted(SKIES.items()):
         out.append(("Sprites/Models/M_Sky_%s.png" % name, sky_png(keys)))
     return out
