@@ -6,9 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "framework/shell/base/CSceneManager.h"
-#include "framework/shell/base/FrameworkComponents.h"
-#include "game/main/MainComponents.h"
 #include "game/play/Breakable.h"
 #include "game/play/Game_Play.h"
 #include "game/play/Target_Motion.h"
@@ -20,47 +17,16 @@
 #include "platform/core/Node.h"
 #include "platform/core/Services.h"
 #include "platform/core/World.h"
-#include "platform/host/Host.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "game/play/TargetTestSupport.h"
 
 namespace {
 
-class TargetsTest : public ::testing::Test {
+class TargetsTest : public target_test::TargetsFixture {
  protected:
-  eng::FreshServices m_oFresh;
-  eng::World m_oWorld;
-  std::unique_ptr<eng::PhysicsWorld> m_pPhysics;
-  std::unique_ptr<eng::MainLoop> m_pLoop;
-  Game_Play* m_pPlay = nullptr;
-
-  TargetsTest() {
-    static bool s_bRegistered = false;
-    if (!s_bRegistered) {
-      eng::RegisterEngineComponents();
-      RegisterFrameworkComponents();
-      RegisterMainComponents();
-      s_bRegistered = true;
-    }
-    eng::AppFacts::Instance().assetsPath = std::string(LONGSHOT_SOURCE_DIR) + "/assets";
-    CSceneManager::ResetStatics();
-    m_pPhysics = std::make_unique<eng::PhysicsWorld>(m_oWorld);
-    m_pLoop = std::make_unique<eng::MainLoop>(m_oWorld, eng::LoopOptions{});
-    m_pPlay = m_oWorld.CreateNode("Game_Play")->AddComponent<Game_Play>();
-  }
-  ~TargetsTest() override {
-    m_pLoop.reset();
-    m_pPhysics.reset();
-    CSceneManager::ResetStatics();
-    eng::ResetAppFacts();
-  }
-
-  void Seconds(float a_fSeconds) {
-    for (int i = 0; i < static_cast<int>(a_fSeconds * 30.0f + 0.5f); ++i) m_pLoop->Frame(1.0f / 30.0f);
-  }
-
   // A target root holding a bottle (renderer, collider, the whole model to
   // hide) with two chunks, inactive, below it.
   struct Bottle {
