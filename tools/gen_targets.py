@@ -414,8 +414,12 @@ def map_template(index):
     name, scenery, start, rows = MAPS[index]
     points = spawn_points(rows)
     assert len(points) == SPAWN_POINTS
+    # One solid floor under the whole place: chunks and pieces land on it, a
+    # shot into the ground ends there.
+    floor = node("floor", pos=(0, GROUND_Y, 20), components=[box_collider((160, 0.4, 160), (0, -0.2, 0))])
     return node("map_%d" % index, active=False, children=[
         node("scenery", children=scenery()),
+        floor,
         node("start_pos", pos=start),
         node("obj_pos", children=points),
     ])
