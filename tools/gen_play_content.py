@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the stage-play templates: the game panel's
+"""Writes the stage-play templates: the first-person guns' animation (a state
+graph with the parameters "Aim" and "Reload" and the states "Idle", "Aim In",
+"Aim Fire", "Reload", under assets/Anims/Player) and the game panel's
 parts under assets/Prefabs/Main (Game_UI, Game_Top, Game_Left, Game_Right,
 Game_Base, Game_Objs, Game_Pos). Standard library only.
 
@@ -50,15 +52,25 @@ def ui(name, rt, *components, children=None, active=True):
     return node
 
 
-def image(sprite, sliced=False, color=None):
-    c = {"type": "Image", "sprite": sprite, "imageType": 1 if sliced else 0}
+def image(sprite, sliced=False, color=None, hit=False, filled=False):
+    """`hit`: the image takes pointer hits (buttons); others let touches through
+    to the play field. Sliced kit sprites are authored at 100 pixels per unit."""
+    c = {"type": "Image", "sprite": sprite, "imageType": 3 if filled else 1 if sliced else 0}
+    if sliced:
+        c["pixelsPerUnitMultiplier"] = 0.01
+    if filled:
+        c["fillMethod"] = 0
+        c["fillOrigin"] = 0
+    if not hit:
+        c["raycastTarget"] = False
     if color is not None:
         c["color"] = color
     return c
 
 
 def text(value, size, align=4, color=(1, 1, 1, 1), rich=False):
-    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": list(color)}
+    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": list(color),
+         "raycastTarget": False}
     if rich:
         c["richText"] = True
     return c
@@ -78,7 +90,7 @@ def bar(name, fill, size, at, value=0.0, max_value=1.0, children=()):
                "minValue": 0, "maxValue": max_value, "value": value},
               children=[ui("fill_area", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                          "sizeDelta": [-16, -12]},
-                           children=[ui("fill", rect(stretch=True), image(KIT + fill, sliced=True))]),
+                           children=[ui("fill", rect(stretch=True), image(KIT + fill, filled=True))]),
                         *children])
 
 
@@ -97,50 +109,55 @@ def game_top():
                 image(ICONS + "UI_Icon_Star_On"), active=False)
              for i, t in enumerate((0.5, 0.8, 1.0))]
     return ui("obj_top_game", rect(stretch=True), children=[
-        ui("obj_game_bar", rect(anchor=(0.5, 1), pos=(0, -70), size=(700, 130)),
+        ui("obj_game_bar", rect(pos=(0, -75), size=(700, 130)),
            image(KIT + "UI_Panel_Dark", sliced=True), children=[
                ui("txt_game_stat_score", rect(pos=(-60, 30), size=(440, 56)),
                   text("<color=#FFE123>0</color>/0", 40, rich=True)),
                bar("slider_game_stat", "UI_Bar_Fill_Gold", (bar_w, 40), "obj_game_bar", children=[
                    ui("obj_star", rect(stretch=True), children=stars)]),
-               ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear"),
+               ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear", hit=True),
                   {"type": "Button"}),
            ]),
-        ui("obj_game_time", rect(anchor=(0.5, 1), pos=(0, -175), size=(360, 60)), children=[
+        ui("obj_game_time", rect(pos=(110, -185), size=(360, 60)), children=[
             ui("img_time", rect(pos=(-200, 0), size=(64, 64)), image(ICONS + "UI_Icon_Clock")),
             bar("slider_game_time", "UI_Bar_Fill_Blue", (280, 40), "obj_game_time", value=30, max_value=30),
             ui("txt_game_time", rect(pos=(0, 0), size=(120, 50)), text("30", 32)),
         ]),
-        ui("obj_game_bullet", rect(anchor=(0, 0), pos=(110, 110), size=(200, 96)),
+        ui("obj_game_bullet", rect(pos=(-245, -190), size=(200, 80)),
            image(KIT + "UI_Panel_Dark", sliced=True), children=[
-               ui("img_bullet", rect(pos=(-55, 0), size=(40, 80)), image(ICONS + "UI_Icon_Bullet")),
-               ui("txt_game_bullet", rect(pos=(25, 0), size=(120, 70)), text("0", 44, color=CREAM)),
+               ui("img_bullet", rect(pos=(-60, 0), size=(32, 64)), image(ICONS + "UI_Icon_Bullet")),
+               ui("txt_game_bullet", rect(pos=(20, 0), size=(130, 64)), text("0", 40, color=CREAM)),
            ]),
-        ui("obj_game_score", {**rect(pos=(-1000, 260), size=(420, 130))}, image(KIT + "UI_Banner_Strip", sliced=True),
-           children=[ui("txt_game_score", rect(stretch=True), text("MISS", 64, color=WHITE))]),
+        # The banner slides along x at local y 0 of its holder, a third down the screen.
+        ui("obj_game_score_at", rect(pos=(0, -430), size=(0, 0)), children=[
+            ui("obj_game_score", rect(pos=(-1000, 0), size=(420, 130)), image(KIT + "UI_Banner_Strip", sliced=True),
+               children=[ui("txt_game_score", rect(stretch=True), text("MISS", 64, color=WHITE))])]),
     ])
 
 
 def gun_slot(i):
-    return ui("slot_%d" % i, rect(pos=(0, 300 - i * 170), size=(240, 150)),
-              image(KIT + "UI_Card_Frame", sliced=True), {"type": "Button"}, {"type": "Obj_Gun"}, children=[
-                  ui("img_game_gun", rect(pos=(0, 10), size=(200, 100)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
-                  ui("txt_game_gun_rank", rect(pos=(-80, -50), size=(70, 44)), text("B", 32)),
-                  ui("img_game_gun_select", rect(pos=(90, 50), size=(56, 56)), image(ICONS + "UI_Icon_Check"),
+    return ui("slot_%d" % i, rect(pos=(0, 200 - i * 165), size=(200, 140)),
+              image(KIT + "UI_Card_Frame", sliced=True, hit=True), {"type": "Button"}, {"type": "Obj_Gun"}, children=[
+                  ui("img_game_gun", rect(pos=(0, 10), size=(170, 85)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
+                  ui("txt_game_gun_rank", rect(pos=(-65, -45), size=(60, 40)), text("B", 32)),
+                  ui("img_game_gun_select", rect(pos=(-80, 45), size=(48, 48)), image(ICONS + "UI_Icon_Check"),
                      active=False),
               ])
 
 
 def game_right():
     return ui("obj_right_game", rect(stretch=True), children=[
-        ui("btn_game_gun", rect(anchor=(1, 0), pos=(-100, 110), size=(150, 110)),
-           image(KIT + "UI_Btn_Blue_0", sliced=True), {"type": "Button"}, children=[
+        ui("btn_game_gun", rect(pos=(-100, -520), size=(150, 110)),
+           image(KIT + "UI_Btn_Blue_0", sliced=True, hit=True), {"type": "Button"}, children=[
                ui("img_gun", rect(size=(130, 65)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00"))]),
-        ui("obj_game_gun_slot", rect(anchor=(1, 0.5), pos=(300, 0), size=(280, 760)),
-           image(KIT + "UI_Panel_Dark", sliced=True), active=False, children=[
-               ui("scroll_game_gun", rect(stretch=True), children=[gun_slot(i) for i in range(GUN_SLOTS)]),
-               ui("btn_game_gun_back", rect(anchor=(0.5, 0), pos=(0, -50), size=(80, 80)),
-                  image(ICONS + "UI_Icon_Close"), {"type": "Button"}),
+        ui("obj_game_gun_slot", rect(pos=(300, 0), size=(300, 780), pivot=(1, 0.5)),
+           image(KIT + "UI_Panel_Dark", sliced=True, hit=True), active=False, children=[
+               # Children of a rect with a side pivot sit about the pivot: the slot list is
+               # placed by offset over the visible part of the column.
+               ui("scroll_game_gun", rect(pos=(-25, 0), size=(250, 780)),
+                  children=[gun_slot(i) for i in range(GUN_SLOTS)]),
+               ui("btn_game_gun_back", rect(anchor=(0.5, 1), pos=(-115, -50), size=(72, 72)),
+                  image(ICONS + "UI_Icon_Close", hit=True), {"type": "Button"}),
            ]),
     ])
 
@@ -158,13 +175,59 @@ def game_base():
     ]}
 
 
-FP_POS = (0.16, -0.26, 0.42)
+FP_POS = (0.2, -0.3, 0.5)
+AIM_POS = (0.08, -0.22, 0.44)  # raised: nearer the line of sight
+PLAYER_GRAPH = "Anims/Player/Player_Graph"
+
+
+def key(time, value, ease=None):
+    k = {"time": time, "value": list(value)}
+    if ease:
+        k["ease"] = ease
+    return k
+
+
+def clip(*tracks):
+    return {"tracks": [{"property": prop, "keys": keys} for prop, keys in tracks]}
+
+
+def player_anims():
+    recoil = (AIM_POS[0], AIM_POS[1] + 0.03, AIM_POS[2] - 0.08)
+    dip = (FP_POS[0], FP_POS[1] - 0.2, FP_POS[2] - 0.05)
+    clips = {
+        "Idle": clip(("position", [key(0, FP_POS)]), ("rotation", [key(0, (0, 0, 0))])),
+        "Aim_In": clip(("position", [key(0, FP_POS, "OutCubic"), key(0.3, AIM_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "OutCubic"), key(0.3, (0, -3, 0))])),
+        "Aim_Fire": clip(("position", [key(0, AIM_POS, "OutQuad"), key(0.06, recoil, "InOutSine"), key(0.35, AIM_POS)]),
+                         ("rotation", [key(0, (0, -3, 0), "OutQuad"), key(0.06, (-9, -3, 0), "InOutSine"),
+                                       key(0.35, (0, -3, 0))])),
+        "Reload": clip(("position", [key(0, FP_POS, "InOutSine"), key(0.4, dip, "InOutSine"), key(0.9, FP_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "InOutSine"), key(0.4, (25, 0, 10), "InOutSine"),
+                                     key(0.9, (0, 0, 0))])),
+    }
+    graph = {
+        "parameters": {"Aim": False, "Reload": False},
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Anims/Player/Idle"},
+                   {"name": "Aim In", "clip": "Anims/Player/Aim_In"},
+                   {"name": "Aim Fire", "clip": "Anims/Player/Aim_Fire"},
+                   {"name": "Reload", "clip": "Anims/Player/Reload"}],
+        "transitions": [{"from": "Idle", "to": "Reload", "conditions": {"Reload": True}},
+                        {"from": "Idle", "to": "Aim In", "conditions": {"Aim": True}},
+                        {"from": "Aim In", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Aim Fire", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Reload", "to": "Idle", "conditions": {"Reload": False}}],
+    }
+    files = {"Anims/Player/" + name: ("First-person gun clip: %s." % name.replace("_", " "), c) for name, c in clips.items()}
+    files[PLAYER_GRAPH] = ("First-person gun states: raised while \"Aim\", the shotgun's reload while \"Reload\".", graph)
+    return files
 
 
 def game_objs():
     fp = ([mesh("sniper_%d" % i, "Models/Guns/Gun_Sniper_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
           [mesh("shotgun_%d" % i, "Models/Guns/Gun_Shotgun_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
     for node in fp:
+        node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
         node["components"].append({"type": "Player_Anim"})
     display = ([mesh("sniper_model_%d" % i, "Models/Guns/Gun_Sniper", pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)] +
@@ -195,6 +258,7 @@ HEADERS = {
 
 def outputs():
     files = {}
+    files.update(player_anims())
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
     for name, tree in parts.items():

@@ -1,13 +1,15 @@
-// longshot-tool stages validate: checks a stage list the way the game reads it.
-// Findings are listed on stdout as "FILE: stage N: problem", one per line, then
+// longshot-tool stages validate: checks a stage list the way the game reads it,
+// and against the scene content of the assets folder (--assets, or the usual
+// search): every map number names a map template whose spawn points reach each
+// placement's `pos`, and every `num` a target template. Findings are listed on stdout as "FILE: stage N: problem", one per line, then
 // a summary line "FILE: ..." on the same stream; any finding exits with 1.
-// Besides the fields it checks the content a stage names: its map template
-// (Prefabs/Map/map_N, with a "start_pos" and spawn points below "obj_pos"), its
-// target templates (Prefabs/Target/obj_NNN) and each placement's spawn point.
 #include "app/tool/StagesCommands.h"
 
 #include <cstdio>
+#include <cstdio>
+#include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,9 +18,7 @@
 #include "game/data/RecordJson.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/core/SceneFile.h"
 
 namespace tool {
 namespace {
@@ -46,87 +46,80 @@ std::string LabelIssue(const nlohmann::ordered_json& doc, const std::string& iss
   return LabelOf(doc, index) + ": " + rest;
 }
 
-// The node named `name` in a template's tree (depth first), or null.
-const nlohmann::json* FindNode(const nlohmann::json& node, const std::string& name) {
-  if (!node.is_object()) return nullptr;
-  if (node.value("name", "") == name) return &node;
-  if (auto it = node.find("children"); it != node.end() && it->is_array())
-    for (const auto& child : *it)
-      if (const nlohmann::json* found = FindNode(child, name)) return found;
-  return nullptr;
-}
-
-std::size_t CountBelow(const nlohmann::json& node) {
-  std::size_t count = 0;
-  if (auto it = node.find("children"); it != node.end() && it->is_array())
-    for (const auto& child : *it) count += 1 + CountBelow(child);
-  return count;
-}
-
-std::string TargetKey(int num) {
-  char key[48];
-  std::snprintf(key, sizeof(key), "obj_%03d", num);
-  return key;
-}
-
-// What the stage list needs of the shipped templates, looked up once each.
-class Content {
+// The scene content a stage list names, read from the assets folder: the
+// spawn points of each map template ("Prefabs/Map/map_N", every node below its
+// "obj_pos") and whether each target template ("Prefabs/Target/obj_NNN") exists.
+class SceneContent {
  public:
-  struct Map {
-    bool exists = false;
-    bool hasStart = false;
-    std::size_t spawnPoints = 0;  // every node below "obj_pos", as stage play numbers them
-  };
-  const Map& MapOf(int index) {
-    auto it = maps_.find(index);
+  // Spawn points of map `map`, or nullopt without a template.
+  std::optional<int> MapPoints(int map) {
+    auto it = maps_.find(map);
     if (it != maps_.end()) return it->second;
-    Map map;
-    if (auto tree = Load("Prefabs/Map/map_" + std::to_string(index))) {
-      map.exists = true;
-      map.hasStart = FindNode(*tree, "start_pos") != nullptr;
-      if (const nlohmann::json* pos = FindNode(*tree, "obj_pos")) map.spawnPoints = CountBelow(*pos);
+    std::optional<int> points;
+    if (auto doc = Read("Prefabs/Map/map_" + std::to_string(map))) {
+      std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& node) -> const nlohmann::json* {
+        if (node.is_object() && node.value("name", "") == "obj_pos") return &node;
+        if (node.is_object() && node.contains("children") && node["children"].is_array())
+          for (const auto& child : node["children"])
+            if (auto* hit = find(child)) return hit;
+        return nullptr;
+      };
+      std::function<int(const nlohmann::json&)> count = [&](const nlohmann::json& node) {
+        int n = 0;
+        if (node.is_object() && node.contains("children") && node["children"].is_array())
+          for (const auto& child : node["children"]) n += 1 + count(child);
+        return n;
+      };
+      const nlohmann::json* pos = find(*doc);
+      points = pos != nullptr ? count(*pos) : 0;
     }
-    return maps_.emplace(index, map).first->second;
+    maps_[map] = points;
+    return points;
   }
-  bool TargetExists(int num) {
+  bool HasTarget(int num) {
     auto it = targets_.find(num);
     if (it != targets_.end()) return it->second;
-    return targets_.emplace(num, Load("Prefabs/Target/" + TargetKey(num)) != nullptr).first->second;
+    char key[40];
+    std::snprintf(key, sizeof(key), "Prefabs/Target/obj_%03d", num);
+    return targets_[num] = eng::ResolveResourcePath(key, {".json"}).has_value();
   }
 
  private:
-  static std::shared_ptr<const nlohmann::json> Load(const std::string& path) {
-    if (!eng::ResolveResourcePath(path, {".json"})) return nullptr;
-    eng::LogCapture quiet;  // a broken template is reported as a finding
-    return eng::LoadTemplate(path);
+  static std::optional<nlohmann::json> Read(const std::string& resource) {
+    auto path = eng::ResolveResourcePath(resource, {".json"});
+    if (!path) return std::nullopt;
+    auto text = eng::fs::ReadFile(*path);
+    if (!text) return std::nullopt;
+    auto doc = nlohmann::json::parse(*text, nullptr, false, true);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
   }
-  std::map<int, Map> maps_;
+  std::map<int, std::optional<int>> maps_;
   std::map<int, bool> targets_;
 };
 
 std::vector<std::string> CheckContent(const Stage_Datas& list) {
   std::vector<std::string> problems;
-  Content content;
+  SceneContent content;
   for (const Stage_Data& s : list.datas) {
     std::string label = "stage " + std::to_string(s.stage);
     auto add = [&](const std::string& what) { problems.push_back(label + ": " + what); };
-    if (s.map < 0) continue;
-    const Content::Map& map = content.MapOf(s.map);
-    std::string mapName = "map_" + std::to_string(s.map);
-    if (!map.exists) {
-      add("map " + std::to_string(s.map) + ": there is no template Prefabs/Map/" + mapName);
-    } else {
-      if (!map.hasStart) add(mapName + " has no start_pos");
-      if (map.spawnPoints == 0) add(mapName + " has no spawn points below obj_pos");
+    int points = -1;  // -1: no map template to check against
+    if (s.map >= 0) {
+      points = content.MapPoints(s.map).value_or(-1);
+      if (points < 0) add("map " + std::to_string(s.map) + " has no template Prefabs/Map/map_" + std::to_string(s.map));
     }
     for (std::size_t k = 0; k < s.spawn.size(); ++k) {
       const Spawn_Info& p = s.spawn[k];
       std::string at = "spawn[" + std::to_string(k) + "]";
-      if (p.num >= 0 && !content.TargetExists(p.num))
-        add(at + ": num " + std::to_string(p.num) + ": there is no target template Prefabs/Target/" + TargetKey(p.num));
-      if (map.exists && map.spawnPoints > 0 && p.pos >= 0 && static_cast<std::size_t>(p.pos) >= map.spawnPoints)
-        add(at + ": pos " + std::to_string(p.pos) + ": " + mapName + " has spawn points 0 to " +
-            std::to_string(map.spawnPoints - 1));
+      if (points >= 0 && p.pos >= points)
+        add(at + ": pos " + std::to_string(p.pos) + " is beyond the " + std::to_string(points) + " spawn points of map " +
+            std::to_string(s.map));
+      if (p.num >= 0 && !content.HasTarget(p.num)) {
+        char key[40];
+        std::snprintf(key, sizeof(key), "obj_%03d", p.num);
+        add(at + ": num " + std::to_string(p.num) + " has no target template Prefabs/Target/" + key);
+      }
     }
   }
   return problems;
@@ -163,10 +156,11 @@ int RunStages(const Args& args) {
   if (args.empty() || args[0] != "validate") return UsageError("stages needs validate");
   if (args.size() > 2) return UsageError("stages validate takes at most one FILE");
   std::string path;
-  eng::InitAppFacts();  // the content checks read the templates under the assets folder
   if (args.size() == 2) {
     path = args[1];
-  } else {
+  }
+  eng::InitAppFacts();
+  if (path.empty()) {
     auto resolved = eng::ResolveResourcePath("Csv/stage", {".txt", ".csv", ".json", ".bytes", ".tsv", ""});
     if (!resolved) return Fail("Csv/stage", "no such stage list resource under " + eng::AppFacts::Instance().assetsPath);
     path = *resolved;

@@ -11,7 +11,8 @@ void Obj_Gun::Find_Children() {
   eng::Node* pNode = GetNode();
   auto Find = [pNode](const char* a_pName) { return pNode->FindInSubtree(a_pName); };
   if (eng::Node* p = Find("img_game_gun")) img_game_gun = eng::Handle<eng::Image>(p->GetComponent<eng::Image>());
-  if (eng::Node* p = Find("txt_game_gun_rank")) txt_game_gun_rank = eng::Handle<eng::Text>(p->GetComponent<eng::Text>());
+  if (eng::Node* p = Find("txt_game_gun_rank"))
+    txt_game_gun_rank = eng::Handle<eng::Text>(p->GetComponent<eng::Text>());
   if (eng::Node* p = Find("img_game_gun_select"))
     img_game_gun_select = eng::Handle<eng::Image>(p->GetComponent<eng::Image>());
 }
@@ -28,7 +29,8 @@ void Obj_Gun::Init(EGun a_eGun, int a_nNum, bool a_bIsChange) {
       pRank->SetColor(DataManager::Get_Rank_Color(pTier->Integer()));
     }
   }
-  if (eng::Image* pIcon = img_game_gun.Get()) pIcon->SetSprite(DataManager::Get_Gun_Sprit(a_eGun, a_nNum));
+  if (eng::Image* pIcon = img_game_gun.Get())
+    pIcon->SetSprite("Sprites/UI/Guns/" + DataManager::Get_Gun_Sprit_Key(a_eGun, a_nNum));
   Check();
   if (eng::Button* pButton = GetNode()->GetComponent<eng::Button>()) {
     pButton->onClick.RemoveAllListeners();

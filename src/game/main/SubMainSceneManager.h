@@ -299,11 +299,11 @@ class SubMainSceneManager : public MainSceneManager {
   // The TIME countdown is running (at most one per play).
   bool Is_Countdown_Running() const { return timer_routine != 0; }
   // The full-screen advertisement after a win (the success popup, 2.5 s after
-  // it opens): counts the win when ads are on and the cool-down is over; the
-  // third such win shows an advertisement and restarts the cool-down at 30 s.
-  // Returns true when an advertisement was asked for.
-  bool Count_Win_For_Ads(bool a_bIsAdsEnabled);
-  // Where the full-screen advertisement is shown (the ads manager); empty: none.
+  // it opens): counts the win when the ads manager's full-screen switch is on
+  // and the cool-down is over; the third such win shows an advertisement and
+  // restarts the cool-down at 30 s. Returns true when one was asked for.
+  bool Count_Win_For_Ads();
+  // Shows the full-screen advertisement; empty: the ads manager's (kind ADMOB).
   static inline std::function<void()> Show_Fullscreen_Ads;
 
  protected:

@@ -12,6 +12,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/NodeTweens.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -99,6 +101,11 @@ void SubMainSceneManager::Change_Player(EGun eGun, int _num, bool isChange) {
     return;
   }
   if (!player) eng::LogError("Change_Player: the scene has no player model for gun " + std::to_string(_num));
+  // The gun button shows the gun in hand.
+  if (eng::Button* pButton = btn_game_gun.Get())
+    if (eng::Node* pIcon = pButton->GetNode()->FindInSubtree("img_gun"))
+      if (auto* pImage = pIcon->GetComponent<eng::Image>())
+        pImage->SetSprite("Sprites/UI/Guns/" + DataManager::Get_Gun_Sprit_Key(eGun, _num));
   if (Game_Play* pPlay = Game_Play::instance.Get()) pPlay->Set_Player(player.Get());
   DataManager::Save_Game_Data();
   Set_Game_Gun_Slot_Check();

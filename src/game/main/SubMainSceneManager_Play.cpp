@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/services/ads/CAdsManager.h"
 #include "framework/shell/resource/CResManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/CStageInfo.h"
@@ -39,6 +40,8 @@ constexpr float BULLET_VIEW_SECONDS = 1.0f;
 constexpr int EXTRA_BULLETS = 3;
 constexpr float SPAWN_SCALE = 2.0f;
 constexpr const char* CAMERA_TWEEN_ID = "camera";
+// The sky behind every map (the palette's "sky").
+constexpr glm::vec4 PLAY_SKY{0.486f, 0.784f, 1.0f, 1.0f};
 
 void Show(eng::Node* a_pNode, bool a_bIsActive) {
   if (a_pNode != nullptr) a_pNode->SetActive(a_bIsActive);
@@ -92,8 +95,8 @@ void SubMainSceneManager::Start_Game(int m_stage) {
 
   Set_Stage_Data();
   Set_Game_Gun_Slot();
-  Change_Player(map_egun, map_egun == EGun::SNIPER ? DataManager::Game_Data.my_sniper : DataManager::Game_Data.my_shotgun,
-                false);
+  const Game_Data& stData = DataManager::Game_Data;
+  Change_Player(map_egun, map_egun == EGun::SNIPER ? stData.my_sniper : stData.my_shotgun, false);
   if (auto oLent = stage_rules::Lent_Gun_Of(oBuf)) Change_Player(oLent->eGun, oLent->num, false);
   play_live = true;
   Changer_Panel(EPanel::GAME, true);
@@ -151,6 +154,13 @@ void SubMainSceneManager::Set_Stage_Data() {
   for (const auto& oStar : li_img_stars) Show(oStar, false);
   // A new play's slider starts empty, not where the last play left it.
   if (eng::Slider* pSlider = slider_game_stat.Get()) pSlider->SetValue(0.0f);
+  // The counter's icon: a cartridge on a sniper stage, a shell on a shotgun stage.
+  if (eng::Text* pCounter = txt_game_bullet.Get())
+    if (eng::Node* pPanel = pCounter->GetNode()->GetParent())
+      if (eng::Node* pIcon = pPanel->FindInSubtree("img_bullet"))
+        if (auto* pImage = pIcon->GetComponent<eng::Image>())
+          pImage->SetSprite(map_egun == EGun::SNIPER ? "Sprites/UI/Icons/UI_Icon_Bullet"
+                                                     : "Sprites/UI/Icons/UI_Icon_Shell");
   Set_Stage_Bullet_Txt();
   Set_Stage_Score_Txt();
   Set_Stage_Score_Slider();
@@ -206,7 +216,10 @@ void SubMainSceneManager::Spawn_Obj() {
   eng::Node* pMap = obj_map_model[pStage->map].Get();
   pMap->SetActive(true);
   eng::Node* pStart = pMap->FindInSubtree("start_pos");
-  if (pStart != nullptr && SubMainCamera() != nullptr) SubMainCamera()->GetNode()->SetPosition(pStart->GetPosition());
+  if (eng::Camera* pCamera = SubMainCamera()) {
+    pCamera->backgroundColor = PLAY_SKY;
+    if (pStart != nullptr) pCamera->GetNode()->SetPosition(pStart->GetPosition());
+  }
 }
 
 void SubMainSceneManager::Spawn(const Spawn_Info& info) {
@@ -396,7 +409,8 @@ void SubMainSceneManager::Move_Score(int score) {
 
 void SubMainSceneManager::Check_End_Game() {
   if (!play_live) return;
-  stage_rules::EEnd eEnd = stage_rules::Decide_Shot_End(m_score, m_stage_score, action_bullet, m_stage_bullet, is_conti);
+  stage_rules::EEnd eEnd =
+      stage_rules::Decide_Shot_End(m_score, m_stage_score, action_bullet, m_stage_bullet, is_conti);
   if (eEnd != stage_rules::EEnd::NEXT_SHOT) play_results.push_back(eEnd);
   switch (eEnd) {
     case stage_rules::EEnd::NEXT_SHOT:
@@ -461,12 +475,16 @@ void SubMainSceneManager::Save_Clear(int _star, bool _crown) {
   DataManager::Save_Game_Data();
 }
 
-bool SubMainSceneManager::Count_Win_For_Ads(bool a_bIsAdsEnabled) {
-  if (!a_bIsAdsEnabled || m_ads_time > 0.0f) return false;
+bool SubMainSceneManager::Count_Win_For_Ads() {
+  if (!CAdsManager::Inst().IsEnableFullscreenAds || m_ads_time > 0.0f) return false;
   Game_Data& stData = DataManager::Game_Data;
   bool bIsShow = stData.ads_count >= 2;
   if (bIsShow) {
-    if (Show_Fullscreen_Ads) Show_Fullscreen_Ads();
+    if (Show_Fullscreen_Ads) {
+      Show_Fullscreen_Ads();
+    } else {
+      CAdsManager::Inst().ShowFullscreenAds(EAdsType::ADMOB, nullptr, nullptr);
+    }
     stData.ads_count = 0;
     m_ads_time = 30.0f;
   } else {

@@ -23,7 +23,8 @@ void Play_Timers::Cancel_All() {
 }
 
 int Play_Timers::Num_Pending() const {
-  return static_cast<int>(std::count_if(m_oTweens.begin(), m_oTweens.end(), [](const eng::Tween& a_oTween) { return a_oTween.IsActive(); }));
+  return static_cast<int>(std::count_if(m_oTweens.begin(), m_oTweens.end(),
+                                        [](const eng::Tween& a_oTween) { return a_oTween.IsActive(); }));
 }
 
 void Play_Timers::Compact() {

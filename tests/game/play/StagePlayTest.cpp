@@ -3,10 +3,12 @@
 // what leaving a play cancels.
 #include <gtest/gtest.h>
 
+#include "framework/services/ads/CAdsManager.h"
 #include "game/main/Obj_Gun.h"
 #include "game/play/Follow_Camera.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "game/play/PlayTestSupport.h"
@@ -15,6 +17,8 @@ namespace {
 
 using stage_rules::EEnd;
 using Ends = std::vector<EEnd>;
+
+bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-3f; }
 
 class StagePlayTest : public play_test::PlayTest {
  protected:
@@ -25,12 +29,10 @@ class StagePlayTest : public play_test::PlayTest {
     m_pMain->Check_Game(a_nScore);
     Seconds(3.5f);
   }
-  std::string Text_Of(const eng::Handle<eng::Text>& a_oText) { return a_oText ? a_oText->GetText() : "<none>"; }
-  bool Shown(eng::Node* a_pNode) { return a_pNode != nullptr && a_pNode->IsActiveSelf(); }
+  static std::string Text_Of(const eng::Handle<eng::Text>& a_oText) { return Text(a_oText); }
   glm::vec3 Camera_Pos() { return m_pMain->SubMainCamera()->GetNode()->GetPosition(); }
 };
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-3f; }
 
 TEST_F(StagePlayTest, NoLivesNoPlay) {
   DataManager::Game_Data.life = 0;
@@ -288,8 +290,8 @@ TEST_F(StagePlayTest, SlotPrizeIsTakenOutAndLendsItsGunForThisPlayOnly) {
   EXPECT_TRUE(m_pMain->_Guns[0]->img_game_gun_select->GetNode()->IsActiveSelf());
   EXPECT_FALSE(m_pMain->_Guns[1]->img_game_gun_select->GetNode()->IsActiveSelf());
 
-  // Equipping an own gun remembers it and moves the marker.
-  m_pMain->Change_Player(EGun::SHOTGUN, 1, true);
+  // Equipping an own gun from its slot remembers it and moves the marker.
+  m_pMain->_Guns[1]->GetNode()->GetComponent<eng::Button>()->onClick.Invoke();
   EXPECT_EQ(DataManager::Load_Game().my_shotgun, 1);
   EXPECT_TRUE(m_pMain->_Guns[1]->img_game_gun_select->GetNode()->IsActiveSelf());
   EXPECT_EQ(m_pMain->zoom, 25);
@@ -302,6 +304,40 @@ TEST_F(StagePlayTest, SlotPrizeIsTakenOutAndLendsItsGunForThisPlayOnly) {
   m_pMain->Start_Game(2);
   Frames(1);
   EXPECT_EQ(m_pMain->player.Get(), m_pMain->obj_shotgun_player.at(1).Get()) << "no slot prize the second time";
+}
+
+TEST_F(StagePlayTest, SlotColumnSlidesInAndOut) {
+  Start_And_Wait(1);
+  eng::Node* pColumn = m_pMain->obj_game_gun_slot.Get();
+  ASSERT_NE(pColumn, nullptr);
+  EXPECT_FALSE(Shown(pColumn));
+  m_pMain->Scroll_Game_Gun(true);
+  EXPECT_TRUE(Shown(pColumn));
+  EXPECT_NEAR(pColumn->GetLocalPosition().x, 300.0f, 1e-3f);
+  Seconds(1.1f);
+  EXPECT_NEAR(pColumn->GetLocalPosition().x, 50.0f, 1e-3f);
+  m_pMain->Change_Player(EGun::SNIPER, 0, true);
+  EXPECT_TRUE(Shown(pColumn)) << "equipping does not close the column";
+  m_pMain->Scroll_Game_Gun(false);
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown(pColumn));
+  Seconds(0.6f);
+  EXPECT_FALSE(Shown(pColumn));
+  EXPECT_NEAR(pColumn->GetLocalPosition().x, 300.0f, 1e-3f);
+}
+
+TEST_F(StagePlayTest, CountdownWaitsWhileTheSecondChanceIsOffered) {
+  Start_And_Wait(15);
+  for (int i = 0; i < 3; ++i) Shot(0);
+  ASSERT_EQ(m_pMain->Play_Results(), Ends{EEnd::CHANCE});
+  float fOffered = m_pMain->game_time;
+  Seconds(5.0f);
+  EXPECT_NEAR(m_pMain->game_time, fOffered, 1e-4f);
+  m_pMain->Add_Bullet();
+  m_pMain->is_conti = true;
+  Seconds(2.0f);
+  EXPECT_NEAR(m_pMain->game_time, fOffered - 2.0f, 0.15f);
+  EXPECT_TRUE(m_pMain->Is_Countdown_Running());
 }
 
 TEST_F(StagePlayTest, SaveClearKeepsTheBestStars) {
@@ -339,17 +375,65 @@ TEST_F(StagePlayTest, AdvertisementAfterEveryThirdWinOutsideTheCoolDown) {
   int nShown = 0;
   SubMainSceneManager::Show_Fullscreen_Ads = [&nShown] { ++nShown; };
   m_pMain->m_ads_time = 10.0f;
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(true));
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
   EXPECT_EQ(DataManager::Game_Data.ads_count, 0) << "inside the cool-down the win is not counted";
   m_pMain->m_ads_time = 0.0f;
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(false));
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(true));
-  EXPECT_FALSE(m_pMain->Count_Win_For_Ads(true));
-  EXPECT_TRUE(m_pMain->Count_Win_For_Ads(true));
+  CAdsManager::Inst().IsEnableFullscreenAds = false;
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
+  EXPECT_EQ(DataManager::Game_Data.ads_count, 0) << "with full-screen ads off";
+  CAdsManager::Inst().IsEnableFullscreenAds = true;
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
+  EXPECT_FALSE(m_pMain->Count_Win_For_Ads());
+  EXPECT_TRUE(m_pMain->Count_Win_For_Ads());
   EXPECT_EQ(nShown, 1);
   EXPECT_EQ(DataManager::Load_Game().ads_count, 0);
   EXPECT_FLOAT_EQ(m_pMain->m_ads_time, 30.0f);
   SubMainSceneManager::Show_Fullscreen_Ads = nullptr;
+}
+
+class GamePlayStateTest : public play_test::PlayTest {};
+
+TEST_F(GamePlayStateTest, ResetEndsTheShotByGunKind) {
+  struct Case {
+    int stage;
+    bool play_at_once;
+    bool view_recentred;
+  };
+  for (const Case& c : {Case{1, false, true}, Case{2, true, false}}) {
+    SCOPED_TRACE(c.stage);
+    Start_And_Wait(c.stage);
+    eng::Node* pCamera = m_pMain->SubMainCamera()->GetNode();
+    glm::quat stTurned = eng::QuatFromEuler({10.0f, 20.0f, 0.0f});
+    pCamera->SetRotation(stTurned);
+    // A fired shot: the gun up, the state LOAD, breakables scored.
+    Play().eGame = EGameStat::LOAD;
+    Play().isAim = true;
+    Play().Add_Score = 5;
+    ASSERT_TRUE(Play().anim);
+    Play().anim->SetBool("Aim", true);
+    Play().anim->speed = 0.0f;
+
+    Play().Reset();
+    EXPECT_EQ(Play().Add_Score, 0);
+    EXPECT_FALSE(Play().isAim);
+    EXPECT_FALSE(Play().anim->GetBool("Aim"));
+    EXPECT_FLOAT_EQ(Play().anim->speed, 1.0f);
+    EXPECT_EQ(Play().eGame == EGameStat::PLAY, c.play_at_once);
+    bool bRecentred = glm::abs(glm::dot(pCamera->GetRotation(), glm::quat(1, 0, 0, 0))) > 0.9999f;
+    EXPECT_EQ(bRecentred, c.view_recentred);
+    Seconds(1.2f);
+    EXPECT_EQ(Play().eGame, EGameStat::PLAY);
+
+    // Ready before the next play lowers the gun and recentres the player root.
+    m_pMain->obj_player->SetPosition({1.0f, 2.0f, 3.0f});
+    Play().isTouch = true;
+    Play().Ready();
+    EXPECT_FALSE(Play().isTouch);
+    EXPECT_TRUE(Near(m_pMain->obj_player->GetPosition(), glm::vec3(0.0f)));
+    EXPECT_FALSE(Shown(m_pMain->obj_game_cross->GetNode()));
+    m_pMain->Back_Main();
+    Seconds(3.0f);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include "framework/shell/popup/CSampleSceneManager.h"
 #include "framework/shell/popup/PopupTestSupport.h"
+#include "platform/core/AppFacts.h"
+#include "platform/core/CameraProjection.h"
 #include "platform/core/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/render/Camera.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/CameraProjection.h"
