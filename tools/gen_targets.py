@@ -150,6 +150,9 @@ def chunk(name, mesh, pos, rot, size, mass=1.0):
         model(mesh), box_collider(size), {"type": "Rigidbody", "mass": mass, "drag": 0.2, "angularDrag": 0.3}])
 
 
+SHATTER_SCALE = 1.5
+
+
 def shatterable(name, mesh, collider, chunks, points, fx_colour, sound=None, pos=(0, 0, 0), health=100):
     """A `destruction` object: its whole model and solid collider on the node,
     a slightly larger trigger tagged "Pickup" for the sniper bullet, and its
@@ -165,7 +168,8 @@ def shatterable(name, mesh, collider, chunks, points, fx_colour, sound=None, pos
     # References are paths from the target's root; a shatterable sits right below it.
     comps.append({"type": "destruction", "Chunks": [{"node": name + "/" + c["name"]} for c in chunks],
                   "HidingObjs": [], "FX": {"node": name + "/fx"}, "Health": health, "score": points})
-    return node(name, pos=pos, tag=PICKUP_TAG, components=comps, children=children)
+    # Half again as large as life, so that it reads at the firing distance.
+    return node(name, pos=pos, scale=SHATTER_SCALE, tag=PICKUP_TAG, components=comps, children=children)
 
 
 def ring_of_chunks(meshes, height, radius, size):
