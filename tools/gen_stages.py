@@ -31,9 +31,9 @@ SHOT_POINTS = {RING_BIG: 30, RING_SMALL: 50, FIGURE: 60, RING_BIG_MOVING: 40, FI
 BREAK_POINTS = {BOTTLE: 5, BOTTLE_CRATE: 15, JAR: 10, BARREL: 20, GLASS_PANE: 10, MELON: 10}
 # Pieces that score nothing: a crate and a drum a bullet smashes, a steel plate
 # that only takes a hole. They stand in the line of fire on later sniper stages.
-CRATE, DRUM, STEEL_PLATE, BOTTLE_TRIO = 12, 13, 14, 15
+CRATE, DRUM, STEEL_PLATE, BOTTLE_TRIO, BOTTLE_CAROUSEL = 12, 13, 14, 15, 16
 COVER = [STEEL_PLATE, CRATE, DRUM]
-BREAK_POINTS[BOTTLE_TRIO] = 15
+BREAK_POINTS[BOTTLE_TRIO] = BREAK_POINTS[BOTTLE_CAROUSEL] = 15
 
 
 def sniper_stage(stage, rng):
@@ -78,15 +78,17 @@ def shotgun_stage(stage, rng):
 
 def extras(stage, egun, score, bullets):
     """What later stages add on points the main layout left free: cover on
-    sniper stages (one piece from stage 16, one more every 20 stages), a table
-    of three bottles on shotgun stages (from stage 26, one more every 25) with
-    its points added to the goal at the stage's share."""
+    sniper stages (one piece from stage 16, one more every 20 stages), tables
+    of three bottles on shotgun stages (from stage 26, one more every 25; every
+    second one on a turntable) with their points added to the goal at the
+    stage's share."""
     if egun == SNIPER:
         count = 0 if stage < 16 else min(1 + (stage - 16) // 20, 3)
         return [COVER[(stage // 2 + k) % len(COVER)] for k in range(count)], score
     count = 0 if stage < 26 else min(1 + (stage - 26) // 25, 3)
     share = 0.5 + 0.35 * (stage - 1) / 99
-    return [BOTTLE_TRIO] * count, score + int(round(count * BREAK_POINTS[BOTTLE_TRIO] * share / 5.0)) * 5
+    tables = [BOTTLE_TRIO if k % 2 == 0 else BOTTLE_CAROUSEL for k in range(count)]
+    return tables, score + int(round(count * BREAK_POINTS[BOTTLE_TRIO] * share / 5.0)) * 5
 
 
 def make_stage(stage, rng):

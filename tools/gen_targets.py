@@ -96,12 +96,22 @@ def rings(points, kind, scale=1.0, extra=()):
             score_part(kind, points[i])]))
     # Half-size rings keep the same centre.
     y = RING_CENTRE_Y * (1 - scale)
-    return node("face", pos=(0, y, 0), scale=scale, components=list(extra), children=parts)
+    return node("rings", pos=(0, y, 0), scale=scale, components=list(extra), children=parts)
 
 
 def ring_stand():
     return node("stand", tag=NONE_TAG, components=[
         model("Targets/Target_Ring_Stand"), disc_collider(0.53, 0.03, (0, RING_CENTRE_Y, 0.055))])
+
+
+SPIN_CLIP = "Anims/Targets/Ring_Spin"
+
+
+def spin_clip():
+    """The small ring turning about its upright axis, once in 4 s: a clip, so a
+    shot's freeze stops it with the movers."""
+    return {"loop": True, "tracks": [{"path": "easel/rings", "property": "rotation",
+                                      "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 4, "value": [0, 360, 0]}]}]}
 
 
 def ring_target(name, points, kind=BIG, scale=1.0, root_components=(), face_components=()):
@@ -153,7 +163,7 @@ def chunk(name, mesh, pos, rot, size, mass=1.0):
 SHATTER_SCALE = 1.5
 
 
-def shatterable(name, mesh, collider, chunks, points, fx_colour, sound=None, pos=(0, 0, 0), health=100):
+def shatterable(name, mesh, collider, chunks, points, fx_colour, sound=None, pos=(0, 0, 0), health=100, at=""):
     """A `destruction` object: its whole model and solid collider on the node,
     a slightly larger trigger tagged "Pickup" for the sniper bullet, and its
     chunks below it, hidden until it breaks."""
@@ -165,9 +175,11 @@ def shatterable(name, mesh, collider, chunks, points, fx_colour, sound=None, pos
     if sound:
         comps.append({"type": "AudioSource", "clip": "Sounds/Game/" + sound, "playOnAwake": False})
     children = list(chunks) + [shards_fx(fx_colour)]
-    # References are paths from the target's root; a shatterable sits right below it.
-    comps.append({"type": "destruction", "Chunks": [{"node": name + "/" + c["name"]} for c in chunks],
-                  "HidingObjs": [], "FX": {"node": name + "/fx"}, "Health": health, "score": points})
+    # References are paths from the target's root; `at` is the path to the
+    # shatterable's parent when that is not the root.
+    here = at + name
+    comps.append({"type": "destruction", "Chunks": [{"node": here + "/" + c["name"]} for c in chunks],
+                  "HidingObjs": [], "FX": {"node": here + "/fx"}, "Health": health, "score": points})
     # Half again as large as life, so that it reads at the firing distance.
     return node(name, pos=pos, scale=SHATTER_SCALE, tag=PICKUP_TAG, components=comps, children=children)
 
@@ -192,10 +204,10 @@ def table():
     return node("table", components=[model("Props/Prop_Table"), box_collider((1.4, 0.06, 0.7), (0, 0.74, 0))])
 
 
-def bottle(name="bottle", x=0.0, points=5):
+def bottle(name="bottle", x=0.0, points=5, at=""):
     return shatterable(name, "Targets/Target_Bottle", (0.08, 0.385),
                        ring_of_chunks(BOTTLE_CHUNKS, 0.3, 0.03, (0.06, 0.08, 0.02)), points, GREEN_GLASS,
-                       pos=(x, 0.77, 0))
+                       pos=(x, 0.77, 0), at=at)
 
 
 def on_table(name, item):
@@ -209,7 +221,8 @@ TARGETS = [
     figure_target("obj_002", head=100, body=50),
     ring_target("obj_003", [60, 50, 40, 30, 20], root_components=[mover(1.5, 1.2)]),
     figure_target("obj_004", head=120, body=60, root_components=[mover(2.0, 1.5)]),
-    ring_target("obj_005", [100, 80, 60, 40, 20], kind=SMALL, scale=0.5, face_components=[{"type": "Rotate"}]),
+    ring_target("obj_005", [100, 80, 60, 40, 20], kind=SMALL, scale=0.5,
+                root_components=[{"type": "ClipPlayer", "clips": [SPIN_CLIP]}]),
     # Breakables: each adds its points to the shot when it breaks.
     on_table("obj_006", bottle()),
     on_table("obj_007", shatterable(
@@ -241,6 +254,14 @@ TARGETS = [
         model("Targets/Target_Steel_Plate"), box_collider((0.9, 0.9, 0.04), (0, 1.15, 0))]),
     # Three bottles on one table, 5 points each.
     node("obj_015", children=[table()] + [bottle("bottle_%d" % k, x) for k, x in enumerate((-0.45, 0.0, 0.45))]),
+    # Three bottles on a turntable that never stops (Rotate), 5 points each; the
+    # chunks fly out to the target's root, off the turntable.
+    node("obj_016", children=[table(), node("turntable", pos=(0, 0.8, 0), components=[{"type": "Rotate"}], children=[
+        node("disc", pos=(0, -0.015, 0), scale=(0.9, 0.015, 0.9),
+             components=[{"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": rgb("#5E6B7A")}])] + [
+        dict(bottle("bottle_%d" % k, at="turntable/"), position=[round(0.3 * math.sin(2 * math.pi * k / 3), 4), 0.0,
+                                                   round(0.3 * math.cos(2 * math.pi * k / 3), 4)])
+        for k in range(3)])]),
 ]
 
 
@@ -490,6 +511,8 @@ def outputs():
                          map_template(i))))
     for i in range(len(MAPS)):
         out.append(("Scenes/TargetsMap_%d.json" % i, (json.dumps(gallery_scene(i), indent=1) + "\n").encode()))
+    out.append(("Anims/Targets/Ring_Spin.json", text("The small ring turning about its upright axis, once in 4 s.",
+                                                     spin_clip())))
     for name, keys in sorted(SKIES.items()):
         out.append(("Sprites/Models/M_Sky_%s.png" % name, sky_png(keys)))
     return out
