@@ -1,5 +1,9 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
+#include "framework/services/analytics/CFlurryManager.h"
+#include "framework/services/social/CFacebookManager.h"
+#include "framework/shell/bridge/CDeviceMsgReceiver.h"
+#include "framework/shell/bridge/COrbelMsgSender.h"
 #include "framework/shell/resource/CScenePool.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
@@ -10,6 +14,10 @@
 void RegisterFrameworkComponents() {
   eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
   eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
+  eng::ComponentRegistry::Register<COrbelMsgSender>("COrbelMsgSender");
+  eng::ComponentRegistry::Register<CDeviceMsgReceiver>("CDeviceMsgReceiver");
+  eng::ComponentRegistry::Register<CFlurryManager>("CFlurryManager");
+  eng::ComponentRegistry::Register<CFacebookManager>("CFacebookManager");
   RegisterLocalizerComponents();
   RegisterResourceComponents();
   RegisterSndComponents();
