@@ -130,6 +130,10 @@ std::optional<std::string> DevicePlugin::BuiltInReply(const std::string& cmd) {
     return reply.dump();
   }
   if (cmd == "InitAds") return std::string("true");
+  // Unwired (no handler): answered as "nothing loaded", "closed" and "dismissed",
+  // so a caller's callback never waits for a reply that cannot come.
+  if (cmd == "LoadResumeAds") return std::string("false");
+  if (cmd == "ShowResumeAds" || cmd == "ShowAlert") return std::string();
   return std::nullopt;
 }
 
@@ -159,8 +163,7 @@ void DevicePlugin::HandleMsg(const std::string& cmd, const std::string& msg) {
     return;
   }
   if (cmd == "Init" || cmd == "Vibrate" || cmd == "Tracking" || cmd == "SetAdsTrackingEnable" ||
-      cmd == "LoadResumeAds" || cmd == "ShowResumeAds" || cmd == "Indicator" || cmd == "ShowToast" ||
-      cmd == "ShowAlert") {
+      cmd == "Indicator" || cmd == "ShowToast") {
     LogInfo("DevicePlugin: " + cmd + " " + msg);
   } else {
     LogWarning("DevicePlugin: unknown command \"" + cmd + "\"");

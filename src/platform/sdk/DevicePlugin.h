@@ -9,8 +9,10 @@
 // of the locale, else "US"), "GetStoreVersion" ({"Result":"False"} unless
 // AppFacts::storeVersion is set), "InitAds" ("true"). Commands with a handler
 // (SetHandler: the resume ads, the indicator, toasts and alerts, wired by the
-// modules that own them) run it on the main thread; "Init", "Vibrate",
-// "Tracking", "SetAdsTrackingEnable" and commands without a handler are logged.
+// modules that own them) run it on the main thread; unwired, "LoadResumeAds"
+// answers "false", "ShowResumeAds" and "ShowAlert" an empty text. "Init",
+// "Vibrate", "Tracking", "SetAdsTrackingEnable" and the unwired "Indicator" and
+// "ShowToast" are logged.
 // In Fail mode every answered command replies with an empty "Msg".
 //
 // Test faults (SetFault) change how a reply is delivered: malformed text, a

@@ -1,6 +1,7 @@
 #include "platform/sdk/UrlOpener.h"
 
 #include <cctype>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -48,8 +49,19 @@ bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  // The opener and the browser it starts may outlive the game: they get no
+  // standard input or output and none of the game's other files (a script
+  // driver's pipe would otherwise stay open after the game ends).
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
   pid_t pid = 0;
-  int error = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     LogWarning(std::string("UrlOpener: could not start ") + args[0]);
     return false;

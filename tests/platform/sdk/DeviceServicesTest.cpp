@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -95,6 +97,28 @@ TEST_F(DeviceServicesTest, OnlyWebAndMailLinksReachTheOpener) {
   LogCapture log;
   EXPECT_TRUE(opener.Open("https://example.com/store"));
   EXPECT_TRUE(log.Contains("headless"));
+}
+
+TEST_F(DeviceServicesTest, TheOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
+  // A stand-in "xdg-open" on PATH writes its arguments, one per line.
+  const std::string bin = (folder_ / "bin").string();
+  const std::string out = (folder_ / "args.txt").string();
+  const std::string marker = (folder_ / "marker").string();
+  ASSERT_TRUE(fs::CreateDirectories(bin));
+  ASSERT_TRUE(fs::WriteFileAtomic(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
+                                                          out + ".tmp\nmv " + out + ".tmp " + out + "\n"));
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+  AppFacts::Instance().headless = false;
+
+  const std::string url = "https://example.com/?q=$(touch " + marker + ");x=`touch " + marker + "` 'a b'";
+  EXPECT_TRUE(UrlOpener::Instance().Open(url));
+  for (int i = 0; i < 200 && !fs::Exists(out); ++i) std::this_thread::sleep_for(10ms);
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(fs::ReadFile(out).value_or("(not run)"), url + "\n");
+  EXPECT_FALSE(fs::Exists(marker)) << "nothing in the link ran";
 }
 
 TEST_F(DeviceServicesTest, PermissionsAreGrantedUnlessTheTestDeniesThem) {
