@@ -245,3 +245,22 @@ TEST_F(CDeviceMsgBridgeTest, TheShareResultComesBackOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CDeviceMsgBridgeTest, TheStoreVersionReachesTheAppInfoStorage) {
+  CCommonAppInfoStorage& oStorage = CCommonAppInfoStorage::Inst();
+  oStorage.SetupStoreVersion(Sender());
+  Settle();
+  EXPECT_TRUE(oStorage.IsSetupStoreVersion());
+  EXPECT_FALSE(oStorage.IsValidStoreVersion()) << "no store version known";
+
+  eng::AppFacts::Instance().storeVersion = "999.0.0";
+  oStorage.SetupStoreVersion(Sender());
+  Settle();
+  EXPECT_TRUE(oStorage.IsValidStoreVersion());
+  EXPECT_EQ(oStorage.StoreVersion(), "999.0.0");
+  EXPECT_TRUE(oStorage.IsNeedUpdate());
+}
+
+}  // namespace
