@@ -29,19 +29,19 @@ void DeliverTo(const DevicePlugin::Sink& sink, DevicePlugin::Fault fault, const 
   nlohmann::ordered_json reply = {{"Cmd", cmd}, {"Msg", msg}};
   switch (fault) {
     case DevicePlugin::Fault::Malformed: {
-      std::string text = reply.dump();
+      std::string text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       sink(text.substr(0, text.size() / 2));
       return;
     }
     case DevicePlugin::Fault::MissingMsg:
-      sink(nlohmann::ordered_json{{"Cmd", cmd}}.dump());
+      sink(nlohmann::ordered_json{{"Cmd", cmd}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       return;
     case DevicePlugin::Fault::Duplicate:
-      sink(reply.dump());
-      sink(reply.dump());
+      sink(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      sink(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       return;
     case DevicePlugin::Fault::None:
-      sink(reply.dump());
+      sink(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       return;
   }
 }
@@ -127,7 +127,7 @@ std::optional<std::string> DevicePlugin::BuiltInReply(const std::string& cmd) {
   if (cmd == "GetStoreVersion") {
     nlohmann::ordered_json reply = {{"Result", "False"}};
     if (!facts.storeVersion.empty()) reply = {{"Result", "True"}, {"Version", facts.storeVersion}};
-    return reply.dump();
+    return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
   if (cmd == "InitAds") return std::string("true");
   // Unwired (no handler): answered as "nothing loaded", "closed" and "dismissed",

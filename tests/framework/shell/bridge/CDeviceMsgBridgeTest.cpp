@@ -198,6 +198,16 @@ TEST_F(CDeviceMsgBridgeTest, CommandsAreEncodedAsThePluginExpects) {
             }));
 }
 
+TEST_F(CDeviceMsgBridgeTest, TextThatIsNotUtf8IsSentAndAnsweredWithReplacementCharacters) {
+  eng::AppFacts::Instance().countryOverride = "K\xff";
+  Sender().SendShowToastMsg("bad \xc3");
+  Sender().SendShowAlertMsg("T\xff", "M", "OK", "", nullptr);
+  Sender().SendGetCountryCodeMsg(Record());
+  Settle();
+  EXPECT_EQ(Plugin().Received()[1].second, "{\"Title\":\"T\xef\xbf\xbd\",\"Msg\":\"M\",\"OKBtnText\":\"OK\",\"CancelBtnText\":\"\"}");
+  EXPECT_EQ(m_oReplies, (Received{{"GetCountryCode", "K\xef\xbf\xbd"}}));
+}
+
 TEST_F(CDeviceMsgBridgeTest, DialogAndAdCommandsGoToTheirHooks) {
   Received oHooked;
   for (const char* pCmd : {"ShowAlert", "LoadResumeAds"}) {
