@@ -9,6 +9,7 @@
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "framework/shell/base/FrameworkComponents.h"
+#include "game/main/MainComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();
+  RegisterMainComponents();
   int code = 0;
   {
     // The world goes before the process-wide services it uses.
