@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Services.h"
+#include "platform/sdk/AdsSdk.h"
 
 namespace eng {
 
@@ -67,6 +68,17 @@ bool IsDeviceId(std::string_view text) {
 }
 
 }  // namespace
+
+DevicePlugin::DevicePlugin() : StandInService("DevicePlugin") { WireResumeAds(); }
+
+void DevicePlugin::WireResumeAds() {
+  SetHandler("LoadResumeAds", [](const std::string&, Reply reply) {
+    AdsSdk::Instance().LoadResumeAd([reply](bool loaded) { reply(loaded ? "true" : "false"); });
+  });
+  SetHandler("ShowResumeAds", [](const std::string&, Reply reply) {
+    AdsSdk::Instance().ShowResumeAd([reply] { reply(""); });
+  });
+}
 
 DevicePlugin& DevicePlugin::Instance() {
   return ServiceInstance<DevicePlugin>("DevicePlugin", [] { return new DevicePlugin(); });
@@ -213,10 +225,13 @@ std::vector<std::pair<std::string, std::string>> DevicePlugin::Received() const 
 
 void DevicePlugin::Reset() {
   ResetStandIn();
-  std::lock_guard lock(mutex_);
-  fault_ = Fault::None;
-  handlers_.clear();
-  received_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    fault_ = Fault::None;
+    handlers_.clear();
+    received_.clear();
+  }
+  WireResumeAds();
 }
 
 }  // namespace eng
