@@ -5,9 +5,10 @@
 #include "framework/services/social/CFacebookManager.h"
 #include "framework/shell/bridge/CDeviceMsgReceiver.h"
 #include "framework/shell/bridge/COrbelMsgSender.h"
-#include "framework/shell/resource/CScenePool.h"
+#include "framework/shell/dialog/CDialogComponents.h"
 #include "framework/shell/input/CInputComponents.h"
 #include "framework/shell/popup/CPopupComponents.h"
+#include "framework/shell/resource/CScenePool.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
 #include "framework/shell/sound/CSndManager.h"
@@ -27,4 +28,5 @@ void RegisterFrameworkComponents() {
   RegisterSndComponents();
   RegisterInputComponents();
   RegisterPopupComponents();
+  RegisterDialogComponents();
 }
