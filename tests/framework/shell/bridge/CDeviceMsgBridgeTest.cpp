@@ -143,8 +143,8 @@ TEST_F(CDeviceMsgBridgeTest, ALongDelayedReplyStillArrives) {
 }
 
 TEST_F(CDeviceMsgBridgeTest, BrokenRepliesFromAnotherThreadAreDroppedWithAWarningOnTheMainThread) {
-  Sender().SendGetCountryCodeMsg(Record());
   Plugin().SetMode(Mode::Silent);  // only the texts below arrive
+  Sender().SendGetCountryCodeMsg(Record());
   std::vector<std::thread::id> oWarnThreads;
   int nID = eng::SubscribeLog([&](eng::LogType a_eType, const std::string& a_oMsg, const std::string&) {
     if (a_eType == eng::LogType::Warning && a_oMsg.find("CDeviceMsgReceiver") != std::string::npos) {
