@@ -7,7 +7,7 @@
 #include "game/popups/CStagePopup.h"
 #include "platform/core/ComponentRegistry.h"
 
-void RegisterPopupComponents() {
+void RegisterGamePopupComponents() {
   eng::ComponentRegistry::Register<CStagePopup>("CStagePopup");
   eng::ComponentRegistry::Register<CRuleReward>("CRuleReward");
   eng::ComponentRegistry::Register<CGameSuccessPopup>("CGameSuccessPopup");
