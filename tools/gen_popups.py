@@ -117,24 +117,24 @@ def strip_cells():
     the spin's end heights 305, 405, 105 and 205 show prizes 0, 1, 2 and 3."""
     cells = []
     for c in range(6):
-        cells.append(N(f"cell_{c}", (200, 100), (0, -(c * 100 + 5)), [], [
-            N("img_slot_item", (120, 80), (0, 0), [image(ICON + "UI_Icon_Coin", aspect=True)]),
-            N("txt_slot_txt", (90, 50), (48, -22), [text("x2", 34, GOLD)]),
+        cells.append(N(f"cell_{c}", (280, 100), (0, -(c * 100 + 5)), [], [
+            N("img_slot_item", (180, 86), (0, 0), [image(ICON + "UI_Icon_Coin", aspect=True)]),
+            N("txt_slot_txt", (90, 50), (70, -20), [text("x2", 38, GOLD)]),
         ]))
     return cells
 
 
 def stage_popup():
     w, h = 600, 760
-    slot = N("obj_slot", (440, 250), (0, -10), [image(KIT + "UI_Panel_Inner", sliced=True, raycast=True)], [
+    slot = N("obj_slot", (480, 250), (0, -10), [image(KIT + "UI_Panel_Inner", sliced=True, raycast=True)], [
         label("txt_slot_title", "LUCKY SLOT", 30, (0, 92), box=(400, 44), color=INK),
-        N("slot_window", (220, 110), (0, 8), [image(KIT + "UI_Panel_Dark", sliced=True)], [
-            N("slot_mask", (220, 110), (0, 0), [{"type": "RectMask"}], [
-                N("item", (200, 100), (0, 305), [], strip_cells()),
+        N("slot_window", (300, 112), (0, 8), [image(KIT + "UI_Panel_Dark", sliced=True)], [
+            N("slot_mask", (300, 112), (0, 0), [{"type": "RectMask"}], [
+                N("item", (280, 100), (0, 305), [], strip_cells()),
             ]),
         ]),
-        N("img_slot_select", (244, 134), (0, 8), [image(KIT + "UI_Select_Frame", sliced=True)], active=False),
-        N("img_pointer_l", (36, 40), (-132, 8), [image(ICON + "UI_Pointer", aspect=True)]),
+        N("img_slot_select", (328, 140), (0, 8), [image(KIT + "UI_Select_Frame", sliced=True)], active=False),
+        N("img_pointer_l", (36, 40), (-176, 8), [image(ICON + "UI_Pointer", aspect=True)]),
         N("obj_unlock", (400, 60), (0, -86), [], [
             N("img_video", (52, 52), (-120, 0), [image(ICON + "UI_Icon_Video", aspect=True)]),
             label("txt_unlock", "Tap to spin!", 30, (30, 0), box=(260, 50), color=INK),
@@ -150,7 +150,7 @@ def stage_popup():
             N("img_icon", (160, 90), (0, 0), [image(ICON + "UI_Icon_Coin", aspect=True)]),
             N("txt_val", (100, 56), (70, -30), [text("x2", 40, GOLD)]),
         ], active=False))
-    gift = N("gift_item", (440, 250), (0, -10), [image(KIT + "UI_Panel_Inner", sliced=True)], [
+    gift = N("gift_item", (480, 250), (0, -10), [image(KIT + "UI_Panel_Inner", sliced=True)], [
         N("img_shine", (240, 240), (0, -4), [image(ICON + "UI_Fx_Shine", color=[1, 1, 1, 0.55])]),
         label("txt_gift_title", "YOUR PRIZE", 30, (0, 92), box=(400, 44), color=INK),
     ] + gift_cells, active=False)

@@ -41,7 +41,7 @@ void CRuleReward::Init(int _stage) {
     } else if (g.type == Gift_Type::SHOTGUN || g.type == Gift_Type::SNIPER) {
       if (eng::Image* pImage =
               img_slot_item ? img_slot_item->GetNode()->GetComponentInChildren<eng::Image>(true) : nullptr)
-        pImage->SetSprite(DataManager::Get_Gun_Sprit(To_EGun(g.type), g.gun_num));
+        pImage->SetSprite(popup_find::Gun_Sprite(To_EGun(g.type), g.gun_num));
       popup_find::Set_Shown(txt_slot_txt, false);
     }
   }

@@ -86,7 +86,7 @@ void CStagePopup::Draw_Prize(int prize, eng::Image* image, eng::Text* text) cons
     }
   } else if (eType == Gift_Type::SHOTGUN || eType == Gift_Type::SNIPER) {
     if (image != nullptr)
-      image->SetSprite(DataManager::Get_Gun_Sprit(To_EGun(eType), guns[static_cast<std::size_t>(prize)]));
+      image->SetSprite(popup_find::Gun_Sprite(To_EGun(eType), guns[static_cast<std::size_t>(prize)]));
     if (text != nullptr) text->GetNode()->SetActive(false);
   }
 }
@@ -116,7 +116,7 @@ void CStagePopup::Init(int _stage) {
         pText->SetText("x" + std::to_string(vals[i]));
     } else if (eType == Gift_Type::SHOTGUN || eType == Gift_Type::SNIPER) {
       if (auto* pImage = pCell->GetComponentInChildren<eng::Image>(true))
-        pImage->SetSprite(DataManager::Get_Gun_Sprit(To_EGun(eType), guns[i]));
+        pImage->SetSprite(popup_find::Gun_Sprite(To_EGun(eType), guns[i]));
     }
   }
   for (const auto& oCell : img_gift_items) popup_find::Set_Shown(oCell, false);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/DataManager.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
@@ -42,6 +43,10 @@ std::vector<eng::Handle<T>> All(eng::Node* root, std::string_view name) {
     if (T* pComp = pNode->GetComponent<T>()) oOut.emplace_back(pComp);
   return oOut;
 }
+
+// The picture of gun `num` of kind `gun`, by its path, so it loads whether or
+// not the start scene preloaded the gun pictures.
+inline std::string Gun_Sprite(EGun gun, int num) { return "Sprites/UI/Guns/" + DataManager::Get_Gun_Sprit_Key(gun, num); }
 
 inline void Set_Shown(eng::Node* node, bool isShow) {
   if (node != nullptr) node->SetActive(isShow);

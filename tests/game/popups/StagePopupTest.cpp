@@ -3,6 +3,7 @@
 #include "PopupTestSupport.h"
 #include "game/popups/CRuleReward.h"
 #include "game/popups/CStagePopup.h"
+#include "game/popups/Popup_Find.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -96,7 +97,7 @@ TEST_F(StagePopupTest, TheSlotDrawsTheParityPrizesAndIdlesWithinItsCycle) {
       EXPECT_EQ(Text(pPopup->txt_slot_items[c]), "x" + std::to_string(g.val));
       EXPECT_TRUE(Shown(pPopup->txt_slot_items[c]));
     } else {
-      EXPECT_EQ(pPopup->img_slot_items[c]->GetSprite(), DataManager::Get_Gun_Sprit(To_EGun(g.type), g.gun_num));
+      EXPECT_EQ(pPopup->img_slot_items[c]->GetSprite(), popup_find::Gun_Sprite(To_EGun(g.type), g.gun_num));
       EXPECT_FALSE(Shown(pPopup->txt_slot_items[c]));
     }
   }
@@ -189,7 +190,7 @@ TEST_F(StagePopupTest, TheRuleRewardShowsACoinMultiplierOrTheGun) {
   CRuleReward* pGun = Find_Popup<CRuleReward>("Popup_Rule_Reward");
   ASSERT_NE(pGun, nullptr);
   EXPECT_FALSE(Shown(pGun->txt_slot_txt));
-  EXPECT_EQ(pGun->img_slot_item->GetSprite(), DataManager::Get_Gun_Sprit(EGun::SHOTGUN, 4));
+  EXPECT_EQ(pGun->img_slot_item->GetSprite(), popup_find::Gun_Sprite(EGun::SHOTGUN, 4));
   pGun->btn_play->Press();
   Seconds(1.0f);
   EXPECT_EQ(SubMainSceneManager::instance->my_stage, 8);
