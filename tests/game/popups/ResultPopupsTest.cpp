@@ -4,6 +4,7 @@
 
 #include "PopupTestSupport.h"
 #include "framework/services/ads/CAdsManager.h"
+#include "framework/shell/popup/CNavStackManager.h"
 #include "framework/storage/CDateTime.h"
 #include "game/popups/CGameChancePopup.h"
 #include "game/popups/CGameFailPopup.h"
@@ -175,6 +176,44 @@ TEST_F(ResultPopupsTest, GivingUpDecidesByHalfTheGoal) {
     if (auto* pWin = Find_Popup<CGameSuccessPopup>("Popup_Game_Result")) {
       EXPECT_EQ(pWin->star, 1);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class ResultBackKeyTest : public ResultPopupsTest {};
+
+// The back key never leaves a decided play without its way on: the success
+// popup ignores it, the fail popup goes home, the second chance gives up.
+TEST_F(ResultBackKeyTest, TheBackKeyTakesTheWayOnOfEachResultPopup) {
+  struct Case {
+    const char* popup;
+    int score;
+    const char* then_open;  // the popup open after the back key, or "" for none
+    EPanel panel;
+  };
+  for (const Case& c : {Case{"Popup_Game_Result", 60, "Popup_Game_Result", EPanel::GAME},
+                        Case{"Popup_Game_Fail", 10, "", EPanel::MAIN},
+                        Case{"Popup_Game_Chance", 10, "Popup_Game_Fail", EPanel::GAME}}) {
+    SCOPED_TRACE(c.popup);
+    SubMainSceneManager* pMain = Play_Ended(c.score);
+    pMain->ePanel = EPanel::GAME;
+    const std::string oName = c.popup;
+    if (oName == "Popup_Game_Result") pMain->Open_Popup_Game_Result();
+    if (oName == "Popup_Game_Fail") pMain->Open_Popup_Game_Fail();
+    if (oName == "Popup_Game_Chance") pMain->Open_Popup_Game_Chance();
+    Frames(2);
+    CNavStackManager::Inst().SendNavStackEvent(ENavStackEvent::BACK_KEY_DOWN);
+    Frames(2);
+    if (*c.then_open != '\0') {
+      EXPECT_TRUE(Is_Open(c.then_open));
+    }
+    if (oName != c.then_open) {
+      EXPECT_FALSE(Is_Open(oName));
+    }
+    EXPECT_EQ(pMain->ePanel, c.panel);
   }
 }
 
