@@ -145,6 +145,11 @@ TEST_F(StagePopupTest, ASpinStoresThePrizeOnceAndOpensTheRuleReward) {
   Seconds(1.0f);
   EXPECT_TRUE(DataManager::Game_Data._Bufs.empty());
   EXPECT_EQ(SubMainSceneManager::instance->ePanel, EPanel::GAME);
+  SubMainSceneManager::instance->Back_Main();
+  Seconds(3.0f);
+  pPopup = Open_Stage(5);
+  EXPECT_TRUE(Shown(pPopup->obj_slot));
+  EXPECT_FALSE(Shown(pPopup->gift_item));
 }
 
 TEST_F(StagePopupTest, PlayClosesThePopupWithOrWithoutLives) {
