@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Regenerates the screen gallery in docs/screens/ from the driver scripts in
+# tools/screens/: every script runs in a real (offscreen) window at 720x1280,
+# and again at a wide 1440x1920 whose shots are halved into docs/screens/wide/.
+# Each run gets a fresh data folder and the same seed.
+#
+#   tools/screens.sh [BUILD_DIR]          every script (BUILD_DIR defaults to build)
+#   SCREENS="main play" tools/screens.sh  only those scripts
+#
+# A script's first line may hold `# args: ...`, the options of its run (its
+# scene and the like); a line `# after: NAME` starts the run on a copy of the
+# data folder NAME's run left (its progress), once NAME is done. `@CX@` and
+# `@CY@` in a script stand for the centre of the window in pixels. Any failing run makes the whole command fail, naming
+# the script and showing the end of its log; the shots of the runs that did
+# succeed are still copied.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+bin=$build/src/app/longshot
+scripts=$root/tools/screens
+out=$root/docs/screens
+jobs=${JOBS:-2}
+[ -x "$bin" ] || { echo "screens: no game executable at $bin (build first: tools/build.sh)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out/wide"
+
+if [ -n "${SCREENS:-}" ]; then
+  names=$SCREENS
+else
+  names=$(cd "$scripts" && ls *.txt | sed 's/\.txt$//')
+fi
+
+# One run: NAME SIZE. Writes its shots to $work/NAME.SIZE/ and its log beside.
+run_one() {
+  local name=$1 size=$2
+  local dir=$work/$name.$size w=${2%x*} h=${2#*x}
+  mkdir -p "$dir"
+  local args after
+  args=$(sed -n '1s/^# args://p' "$scripts/$name.txt")
+  after=$(sed -n 's/^# after: *//p' "$scripts/$name.txt")
+  if [ -n "$after" ]; then
+    if [ "$(cat "$work/$after.$size/status" 2>/dev/null)" != 0 ]; then
+      echo "the run it comes after ($after) failed" >"$dir/log.txt"
+      echo 1 >"$dir/status"
+      return
+    fi
+    cp -r "$work/$after.$size/data" "$dir/data"
+  else
+    mkdir -p "$dir/data"
+  fi
+  sed -e "s/@CX@/$((w / 2))/g" -e "s/@CY@/$((h / 2))/g" "$scripts/$name.txt" >"$dir/script.txt"
+  # shellcheck disable=SC2086  # the args line is a list of words
+  (cd "$dir" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 300 "$bin" --size "$size" --seed 7 \
+    --data-dir "$dir/data" $args --script "$dir/script.txt" >"$dir/answers.txt" 2>"$dir/log.txt")
+  echo $? >"$dir/status"
+}
+
+for name in $names; do
+  [ -f "$scripts/$name.txt" ] || { echo "screens: no script $scripts/$name.txt" >&2; exit 1; }
+done
+# First the scripts that start afresh, then those that go on from another's data.
+for phase in first after; do
+  running=0
+  for name in $names; do
+    if grep -q '^# after:' "$scripts/$name.txt"; then [ $phase = after ] || continue; else [ $phase = first ] || continue; fi
+    for size in 720x1280 1440x1920; do
+      run_one "$name" "$size" &
+      running=$((running + 1))
+      if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
+    done
+  done
+  wait
+done
+
+failed=""
+for name in $names; do
+  for size in 720x1280 1440x1920; do
+    dir=$work/$name.$size
+    status=$(cat "$dir/status" 2>/dev/null || echo "?")
+    if [ "$status" != 0 ]; then
+      failed="$failed $name@$size"
+      echo "screens: $name at $size failed (exit $status):" >&2
+      tail -n 15 "$dir/log.txt" >&2
+      continue
+    fi
+    for png in "$dir"/*.png; do
+      [ -e "$png" ] || continue
+      if [ "$size" = 720x1280 ]; then
+        cp "$png" "$out/"
+      else
+        python3 "$scripts/shrink.py" "$png" "$out/wide/$(basename "$png")" || failed="$failed $name@shrink"
+      fi
+    done
+  done
+done
+if [ -n "$failed" ]; then
+  echo "screens: FAILED:$failed" >&2
+  exit 1
+fi
+echo "screens: $(ls "$out"/*.png | wc -l) shots in $out"
