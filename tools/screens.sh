@@ -88,13 +88,39 @@ for name in $names; do
     for png in "$dir"/*.png; do
       [ -e "$png" ] || continue
       if [ "$size" = 720x1280 ]; then
-        cp "$png" "$out/"
+        echo "--same-size $png $out/$(basename "$png")"
       else
-        python3 "$scripts/shrink.py" "$png" "$out/wide/$(basename "$png")" || failed="$failed $name@shrink"
+        echo "$png $out/wide/$(basename "$png")"
       fi
-    done
+    done >>"$work/shots.txt"
   done
 done
+# The shots as committed: RGB, the wide ones halved.
+if [ -s "$work/shots.txt" ]; then
+  xargs -P "$jobs" -L 1 python3 "$scripts/shrink.py" <"$work/shots.txt" || failed="$failed (packing the shots)"
+fi
+# The index: each script's own description, then its shots, narrow and wide.
+{
+  echo "# Screen gallery"
+  echo
+  echo "The game's screens as a player sees them, at 720 × 1280 and (halved) in a wide"
+  echo "1440 × 1920 window. Made by \`tools/screens.sh\` from the driver scripts in"
+  echo "\`tools/screens/\` (fresh data, \`--seed 7\`, SDL's offscreen window); run it again"
+  echo "after changing a screen and look at the pictures before committing them."
+  for name in $names; do
+    echo
+    echo "## $name"
+    echo
+    sed -n '/^# args:/d; /^# after:/d; /^# Opened first/,$d; /^#/!q; s/^# \{0,1\}//p' "$scripts/$name.txt"
+    echo
+    for shot in $(sed -n 's/^screenshot \(.*\)$/\1/p' "$scripts/$name.txt"); do
+      [ -e "$out/$shot" ] || continue
+      echo "<a href=\"$shot\"><img src=\"$shot\" width=\"180\" alt=\"$shot\"></a>"
+      [ -e "$out/wide/$shot" ] && echo "<a href=\"wide/$shot\"><img src=\"wide/$shot\" width=\"135\" alt=\"wide $shot\"></a>"
+    done
+  done
+} >"$out/README.md"
+
 if [ -n "$failed" ]; then
   echo "screens: FAILED:$failed" >&2
   exit 1

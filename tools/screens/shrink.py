@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Halves a PNG screenshot (each output pixel the mean of a 2 x 2 block) and
-writes it as an RGB PNG, so the wide screens cost a quarter of the bytes.
+writes it as an RGB PNG, so the wide screens cost a quarter of the bytes;
+with --same-size it only drops the alpha channel and packs the file tighter.
 
-Standard library only.    python3 shrink.py IN.png OUT.png
+Standard library only.    python3 shrink.py [--same-size] IN.png OUT.png
 """
 import struct
 import sys
@@ -87,14 +88,25 @@ def write_rgb(path, width, height, rows):
         f.write(png)
 
 
+def rgb(width, height, channels, rows):
+    """The same rows without their alpha bytes."""
+    if channels == 3:
+        return width, height, [bytes(r) for r in rows]
+    return width, height, [bytes(b for i, b in enumerate(r) if i % 4 != 3) for r in rows]
+
+
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: shrink.py IN.png OUT.png")
+    args = sys.argv[1:]
+    same = args[:1] == ["--same-size"]
+    if same:
+        args = args[1:]
+    if len(args) != 2:
+        sys.exit("usage: shrink.py [--same-size] IN.png OUT.png")
     try:
-        w, h, rows = halve(*read_rows(sys.argv[1]))
+        w, h, rows = (rgb if same else halve)(*read_rows(args[0]))
     except (OSError, ValueError, zlib.error) as e:
         sys.exit("shrink: %s" % e)
-    write_rgb(sys.argv[2], w, h, rows)
+    write_rgb(args[1], w, h, rows)
 
 
 if __name__ == "__main__":
