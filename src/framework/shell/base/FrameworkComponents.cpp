@@ -1,9 +1,10 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
 #include "framework/services/ads/CAdsComponents.h"
-#include "framework/shell/resource/CScenePool.h"
+#include "framework/shell/dialog/CDialogComponents.h"
 #include "framework/shell/input/CInputComponents.h"
 #include "framework/shell/popup/CPopupComponents.h"
+#include "framework/shell/resource/CScenePool.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
 #include "framework/shell/sound/CSndManager.h"
@@ -19,4 +20,5 @@ void RegisterFrameworkComponents() {
   RegisterSndComponents();
   RegisterInputComponents();
   RegisterPopupComponents();
+  RegisterDialogComponents();
 }
