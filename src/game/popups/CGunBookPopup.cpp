@@ -11,6 +11,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -112,6 +113,7 @@ Gun_Stats CGunBookPopup::Stats(EGun a_eGun, const Csv_Row& a_oRow) {
 void CGunBookPopup::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
+  img_show = Find_In<eng::Image>(pRoot, "img_show");
   btn_back = Find_In<eng::Button>(pRoot, "btn_back");
   txt_coin = Find_In<eng::Text>(pRoot, "txt_coin");
   btn_info = Find_In<eng::Button>(pRoot, "btn_info");
@@ -197,6 +199,7 @@ void CGunBookPopup::Set_Info(EGun eGun, int _num) {
   }
   Set_Txt(txt_name, pRow->Has("name") ? pRow->Display("name") : "");
   Change_Model(eGun, _num);
+  if (eng::Image* pShow = img_show.Get()) pShow->SetSprite("Sprites/UI/Guns/" + DataManager::Get_Gun_Sprit(eGun, _num));
   if (eGun != EGun::SNIPER && eGun != EGun::SHOTGUN) return;
   const Gun_Stats stStats = Stats(eGun, *pRow);
   if (eGun == EGun::SNIPER) {

@@ -18,6 +18,7 @@
 
 namespace eng {
 class Button;
+class Image;
 class Node;
 class ScrollRect;
 class Slider;
@@ -68,6 +69,8 @@ class CGunBookPopup : public CPopup {
   std::vector<eng::Handle<CGunInfo>> shotgun_infos;
   eng::Handle<CGunInfo> select_sniper;
   eng::Handle<CGunInfo> select_shotgun;
+  // The stand window's picture of the shown gun (the layout may leave it out).
+  eng::Handle<eng::Image> img_show;
   float r_speed = 0.1f;
   glm::vec3 start_pos{0.0f};
   bool isTouch = false;
