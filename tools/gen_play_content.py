@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the stage-play templates: the target models obj_000 ... obj_011
+"""Writes the stage-play templates: the first-person guns' animation (a state
+graph with the parameters "Aim" and "Reload" and the states "Idle", "Aim In",
+"Aim Fire", "Reload", under assets/Anims/Player), the target models obj_000 ... obj_011
 (assets/Prefabs/Target), the four maps map_0 ... map_3 with their "start_pos" and
 twelve spawn points below "obj_pos" (assets/Prefabs/Map), and the game panel's
 parts under assets/Prefabs/Main (Game_UI, Game_Top, Game_Left, Game_Right,
@@ -30,18 +32,47 @@ def mesh(name, model, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), **extra):
 
 # ---- targets -------------------------------------------------------------------
 
-def ring_target(name, small=False):
+RING_CENTRE = 1.2  # the ring models' centre above the ground
+
+
+def mover(offset, speed):
+    """Back and forth `offset` metres either side of the spawn point (a shot
+    freezes it, the shot's end lets it go on)."""
+    return {"type": "PathMover", "mode": "pingPong", "speed": speed,
+            "waypoints": [[-offset, 0, 0], [offset, 0, 0]]}
+
+
+def ring_target(name, small=False, moving=False, spinning=False):
     rings = [mesh("ring_%d" % i, "Models/Targets/Target_Ring_%d" % i) for i in range(5)]
     if small:
-        # Half-size rings about the same centre, 1.2 m up.
-        rings = [{"name": "rings", "position": [0, 0.6, 0], "scale": [0.5, 0.5, 0.5], "children": rings}]
-    return {"name": name, "children": [mesh("stand", "Models/Targets/Target_Ring_Stand")] + rings}
+        # Half-size rings about the same centre, turning about it.
+        for r in rings:
+            r["position"] = [0, -RING_CENTRE, 0]
+        rings = [{"name": "rings", "position": [0, RING_CENTRE, 0], "scale": [0.5, 0.5, 0.5], "children": rings}]
+    node = {"name": name, "children": [mesh("stand", "Models/Targets/Target_Ring_Stand")] + rings}
+    components = []
+    if moving:
+        components.append(mover(1.5, 1.2))
+    if spinning:
+        components.append({"type": "ClipPlayer", "clips": ["Anims/Targets/Ring_Spin"]})
+    if components:
+        node["components"] = components
+    return node
 
 
-def figure_target(name):
-    return {"name": name, "children": [mesh("stand", "Models/Targets/Target_Human_Stand"),
+def figure_target(name, moving=False):
+    node = {"name": name, "children": [mesh("stand", "Models/Targets/Target_Human_Stand"),
                                        mesh("body", "Models/Targets/Target_Human_Body"),
                                        mesh("head", "Models/Targets/Target_Human_Head")]}
+    if moving:
+        node["components"] = [mover(2.0, 1.0)]
+    return node
+
+
+def target_anims():
+    spin = {"loop": True, "tracks": [{"path": "rings", "property": "rotation",
+                                      "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 4, "value": [0, 360, 0]}]}]}
+    return {"Anims/Targets/Ring_Spin": ("The small ring turning about its upright axis, once in 4 s.", spin)}
 
 
 def breakable(name, model):
@@ -55,9 +86,9 @@ TARGETS = [
     ring_target("obj_000"),
     ring_target("obj_001", small=True),
     figure_target("obj_002"),
-    ring_target("obj_003"),
-    figure_target("obj_004"),
-    ring_target("obj_005", small=True),
+    ring_target("obj_003", moving=True),
+    figure_target("obj_004", moving=True),
+    ring_target("obj_005", small=True, spinning=True),
     breakable("obj_006", "Target_Bottle"),
     breakable("obj_007", "Target_Bottle_Crate"),
     breakable("obj_008", "Target_Jar"),
@@ -260,12 +291,58 @@ def game_base():
 
 
 FP_POS = (0.2, -0.3, 0.5)
+AIM_POS = (0.08, -0.22, 0.44)  # raised: nearer the line of sight
+PLAYER_GRAPH = "Anims/Player/Player_Graph"
+
+
+def key(time, value, ease=None):
+    k = {"time": time, "value": list(value)}
+    if ease:
+        k["ease"] = ease
+    return k
+
+
+def clip(*tracks):
+    return {"tracks": [{"property": prop, "keys": keys} for prop, keys in tracks]}
+
+
+def player_anims():
+    recoil = (AIM_POS[0], AIM_POS[1] + 0.03, AIM_POS[2] - 0.08)
+    dip = (FP_POS[0], FP_POS[1] - 0.2, FP_POS[2] - 0.05)
+    clips = {
+        "Idle": clip(("position", [key(0, FP_POS)]), ("rotation", [key(0, (0, 0, 0))])),
+        "Aim_In": clip(("position", [key(0, FP_POS, "OutCubic"), key(0.3, AIM_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "OutCubic"), key(0.3, (0, -3, 0))])),
+        "Aim_Fire": clip(("position", [key(0, AIM_POS, "OutQuad"), key(0.06, recoil, "InOutSine"), key(0.35, AIM_POS)]),
+                         ("rotation", [key(0, (0, -3, 0), "OutQuad"), key(0.06, (-9, -3, 0), "InOutSine"),
+                                       key(0.35, (0, -3, 0))])),
+        "Reload": clip(("position", [key(0, FP_POS, "InOutSine"), key(0.4, dip, "InOutSine"), key(0.9, FP_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "InOutSine"), key(0.4, (25, 0, 10), "InOutSine"),
+                                     key(0.9, (0, 0, 0))])),
+    }
+    graph = {
+        "parameters": {"Aim": False, "Reload": False},
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Anims/Player/Idle"},
+                   {"name": "Aim In", "clip": "Anims/Player/Aim_In"},
+                   {"name": "Aim Fire", "clip": "Anims/Player/Aim_Fire"},
+                   {"name": "Reload", "clip": "Anims/Player/Reload"}],
+        "transitions": [{"from": "Idle", "to": "Reload", "conditions": {"Reload": True}},
+                        {"from": "Idle", "to": "Aim In", "conditions": {"Aim": True}},
+                        {"from": "Aim In", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Aim Fire", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Reload", "to": "Idle", "conditions": {"Reload": False}}],
+    }
+    files = {"Anims/Player/" + name: ("First-person gun clip: %s." % name.replace("_", " "), c) for name, c in clips.items()}
+    files[PLAYER_GRAPH] = ("First-person gun states: raised while \"Aim\", the shotgun's reload while \"Reload\".", graph)
+    return files
 
 
 def game_objs():
     fp = ([mesh("sniper_%d" % i, "Models/Guns/Gun_Sniper_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
           [mesh("shotgun_%d" % i, "Models/Guns/Gun_Shotgun_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
     for node in fp:
+        node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
         node["components"].append({"type": "Player_Anim"})
     display = ([mesh("sniper_model_%d" % i, "Models/Guns/Gun_Sniper", pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)] +
@@ -301,6 +378,8 @@ def outputs():
     for i in range(len(MAPS)):
         files["Prefabs/Map/map_%d" % i] = ("Map %d: ground, props, the camera's start_pos and twelve spawn points." % i,
                                            map_template(i))
+    files.update(player_anims())
+    files.update(target_anims())
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
     for name, tree in parts.items():

@@ -1,6 +1,8 @@
 #include "game/play/Game_Play.h"
 
 #include "game/main/SubMainSceneManager.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/anim/PathMover.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 
@@ -53,7 +55,7 @@ void Game_Play::Ready() {
 void Game_Play::Reset() {
   Add_Score = 0;
   if (anim) {
-    anim->speed = 1.0f;
+    anim->Set_Speed(1.0f);
     anim->SetBool("Aim", false);
   }
   isAim = false;
@@ -67,4 +69,28 @@ void Game_Play::Reset() {
   } else {
     eGame = EGameStat::PLAY;
   }
+  Unfreeze_Targets();
 }
+
+namespace {
+void Set_Targets_Running(bool a_bIsRunning) {
+  SubMainSceneManager* pMain = SubMainSceneManager::instance;
+  if (pMain == nullptr) return;
+  for (const auto& oSpawn : pMain->spawns) {
+    eng::Node* pNode = oSpawn.Get();
+    if (pNode == nullptr) continue;
+    for (eng::PathMover* pMover : pNode->GetComponentsInChildren<eng::PathMover>(true)) {
+      if (a_bIsRunning) {
+        pMover->ResumeBaseSpeed();
+      } else {
+        pMover->speed = 0.0f;
+      }
+    }
+    for (eng::ClipPlayer* pClips : pNode->GetComponentsInChildren<eng::ClipPlayer>(true))
+      pClips->SetSpeed(a_bIsRunning ? 1.0f : 0.0f);
+  }
+}
+}  // namespace
+
+void Game_Play::Freeze_Targets() { Set_Targets_Running(false); }
+void Game_Play::Unfreeze_Targets() { Set_Targets_Running(true); }

@@ -42,6 +42,11 @@ class Game_Play : public CComponent {
   // view recentres and the bullet view closes (PLAY one second later), on a
   // shotgun stage play goes on at once.
   void Reset();
+  // Targets stand still while a shot is resolved: every path mover on or below
+  // a placed object stops and every clip player there freezes. Unfreeze gives
+  // the movers back their base speed and the clips speed 1.
+  static void Freeze_Targets();
+  static void Unfreeze_Targets();
 
   void VisitFields(eng::FieldVisitor& a_oVisitor) override;
 

@@ -1,12 +1,19 @@
 #pragma once
-// The animation parameters of a first-person gun model: the two flags the play
-// sets ("Aim" raises the gun, "Reload" plays the shotgun's reload) and the
-// playback speed that a shot's end puts back to 1. Game_Play holds the current
-// model's Player_Anim as its `anim`; the model's animator reads the flags.
-// Main thread only.
+// The animation controller of a first-person gun model as the play sees it:
+// the two flags the play sets ("Aim" raises the gun, "Reload" plays the
+// shotgun's reload), the playback speed that a shot's end puts back to 1, and
+// the current state with its normalized time ("Aim In", "Aim Fire", "Reload",
+// "Idle"). The flags and speed are kept here and passed on to the model's
+// StateAnimator (on the same node) when it has one; without one the model
+// holds still and the state reads empty. Main thread only.
+#include <string>
 #include <string_view>
 
 #include "framework/shell/base/CComponent.h"
+
+namespace eng {
+class StateAnimator;
+}
 
 class Player_Anim : public CComponent {
  public:
@@ -17,6 +24,15 @@ class Player_Anim : public CComponent {
   // "Aim" or "Reload"; any other name is logged and ignored.
   void SetBool(std::string_view a_oName, bool a_bValue);
   bool GetBool(std::string_view a_oName) const;
+  void Set_Speed(float a_fSpeed);
+  // Plays `a_oState` from its start (the shot's "Aim Fire").
+  void Play(std::string_view a_oState);
+  // "" without an animator.
+  std::string State() const;
+  float Normalized_Time() const;
 
   void VisitFields(eng::FieldVisitor& a_oVisitor) override;
+
+ private:
+  eng::StateAnimator* Animator() const;
 };

@@ -18,7 +18,6 @@ namespace {
 using stage_rules::EEnd;
 using Ends = std::vector<EEnd>;
 
-bool Shown(eng::Node* a_pNode) { return a_pNode != nullptr && a_pNode->IsActiveSelf(); }
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-3f; }
 
 class StagePlayTest : public play_test::PlayTest {
@@ -30,7 +29,7 @@ class StagePlayTest : public play_test::PlayTest {
     m_pMain->Check_Game(a_nScore);
     Seconds(3.5f);
   }
-  std::string Text_Of(const eng::Handle<eng::Text>& a_oText) { return a_oText ? a_oText->GetText() : "<none>"; }
+  static std::string Text_Of(const eng::Handle<eng::Text>& a_oText) { return Text(a_oText); }
   glm::vec3 Camera_Pos() { return m_pMain->SubMainCamera()->GetNode()->GetPosition(); }
 };
 
@@ -341,6 +340,30 @@ TEST_F(StagePlayTest, CountdownWaitsWhileTheSecondChanceIsOffered) {
   EXPECT_TRUE(m_pMain->Is_Countdown_Running());
 }
 
+TEST_F(StagePlayTest, TargetsStandStillWhileAShotIsResolved) {
+  // Stage 1 with a moving ring (obj_003) and a spinning small ring (obj_005).
+  Stage_Datas list = DataManager::Stage_Date;
+  list.datas.at(0).spawn = Spawn_List{{3, 7, false}, {5, 4, false}};
+  DataManager::Set_Stage_Date(list);
+  Start_And_Wait(1);
+  ASSERT_EQ(m_pMain->spawns.size(), 2u);
+  eng::Node* pMoving = m_pMain->spawns[0].Get();
+  eng::Node* pRings = m_pMain->spawns[1]->FindInSubtree("rings");
+  auto Moved = [&](float a_fSeconds) {
+    glm::vec3 stAt = pMoving->GetPosition();
+    glm::quat stTurn = pRings->GetRotation();
+    Seconds(a_fSeconds);
+    return glm::length(pMoving->GetPosition() - stAt) > 1e-3f ||
+           glm::abs(glm::dot(pRings->GetRotation(), stTurn)) < 0.99999f;
+  };
+  EXPECT_TRUE(Moved(0.5f));
+  Game_Play::Freeze_Targets();
+  Frames(1);
+  EXPECT_FALSE(Moved(1.0f));
+  Play().Reset();
+  EXPECT_TRUE(Moved(0.5f));
+}
+
 TEST_F(StagePlayTest, SaveClearKeepsTheBestStars) {
   Start_And_Wait(5);
   m_pMain->Save_Clear(3, false);
@@ -412,7 +435,9 @@ TEST_F(GamePlayStateTest, ResetEndsTheShotByGunKind) {
     Play().Add_Score = 5;
     ASSERT_TRUE(Play().anim);
     Play().anim->SetBool("Aim", true);
-    Play().anim->speed = 0.0f;
+    Frames(1);
+    EXPECT_EQ(Play().anim->State(), "Aim In") << "the model's animator follows the flag";
+    Play().anim->Set_Speed(0.0f);
 
     Play().Reset();
     EXPECT_EQ(Play().Add_Score, 0);
@@ -424,6 +449,7 @@ TEST_F(GamePlayStateTest, ResetEndsTheShotByGunKind) {
     EXPECT_EQ(bRecentred, c.view_recentred);
     Seconds(1.2f);
     EXPECT_EQ(Play().eGame, EGameStat::PLAY);
+    EXPECT_EQ(Play().anim->State(), "Idle");
 
     // Ready before the next play lowers the gun and recentres the player root.
     m_pMain->obj_player->SetPosition({1.0f, 2.0f, 3.0f});
