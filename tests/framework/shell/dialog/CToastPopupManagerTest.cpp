@@ -59,16 +59,16 @@ TEST_F(CToastPopupManagerTest, ToastsRequestedAtOnceShowOneAfterAnotherInOrder) 
 // popups opened above it, lets the back key through to the popup beneath it and
 // leaves the game's time scale alone.
 TEST_F(CToastPopupManagerTest, AToastNeverClosesOrBlocksOtherPopups) {
-  eng::Handle<CSamplePopup> oBeneath = PopupTest::Open("Beneath", 0.0f);
+  eng::Handle<CSamplePopup> oBeneath = PopupTest::Open("Beneath", 0.5f);
   RealSeconds(0.5f);
   CToastPopupManager::Inst().Show("Saved", 1.0f);
   EXPECT_EQ(Stack(), (std::vector<CComponent*>{oBeneath.Get()}));
-  EXPECT_EQ(TimeScale(), 0.0f);
+  EXPECT_EQ(TimeScale(), 0.5f);
   Frames(2);
   ASSERT_EQ(Toasts().size(), 1u);
   eng::Handle<CToastPopup> oToast = Toasts()[0];
   EXPECT_EQ(Stack(), (std::vector<CComponent*>{oBeneath.Get(), oToast.Get()}));
-  EXPECT_EQ(TimeScale(), 0.0f);
+  EXPECT_EQ(TimeScale(), 0.5f);
 
   // A popup opened over the showing toast outlives it.
   eng::Handle<CSamplePopup> oAbove = PopupTest::Open("Above", 0.0f);
@@ -80,6 +80,7 @@ TEST_F(CToastPopupManagerTest, AToastNeverClosesOrBlocksOtherPopups) {
   EXPECT_EQ(TimeScale(), 0.0f);
   oAbove->Close();
   RealSeconds(0.5f);
+  EXPECT_EQ(TimeScale(), 0.5f);
 
   // With the toast on top, the back key still closes the popup beneath it; the
   // toast keeps showing its time out.
@@ -87,6 +88,12 @@ TEST_F(CToastPopupManagerTest, AToastNeverClosesOrBlocksOtherPopups) {
   Frames(2);
   ASSERT_EQ(Toasts().size(), 1u);
   eng::Handle<CToastPopup> oAgain = Toasts()[0];
+  ASSERT_EQ(Stack().back(), oAgain.Get());
+  // A popup over the toast that goes gives the time back to the popup beneath
+  // the toast, not to the toast.
+  PopupTest::Open("Brief", 0.0f)->Close();
+  RealSeconds(0.1f);
+  EXPECT_EQ(TimeScale(), 0.5f);
   ASSERT_EQ(Stack().back(), oAgain.Get());
   BackKey();
   EXPECT_TRUE(oBeneath->IsClose());
