@@ -20,6 +20,7 @@ GOLD = (1.0, 0.88, 0.14, 1)
 MINT = (0.27, 1.0, 0.84, 1)
 INK = (0.36, 0.24, 0.16, 1)
 STAND = (0.16, 0.18, 0.26, 1)
+DIM_W = (0.75, 0.8, 0.88, 1)
 CARDS_PER_KIND = 7
 
 
@@ -245,10 +246,69 @@ def gun_book():
     ])
 
 
+ADS_MARKS = 12
+
+
+def page_marks():
+    step = 52
+    x0 = -step * (ADS_MARKS - 1) / 2
+    marks = []
+    for i in range(ADS_MARKS):
+        marks.append(ui("img_item", rect(pos=(x0 + i * step, 0), size=(30, 30)), image(ICONS + "UI_Dot_On")))
+        marks.append(ui("img_arrow", rect(pos=(x0 + i * step + step / 2, 0), size=(14, 14)),
+                        image(ICONS + "UI_Icon_Arrow_Right", color=(1, 1, 1, 0.6))))
+    return ui("img_title", rect(pos=(0, -40), size=(680, 60)), image(KIT + "UI_Panel_Dark", sliced=True),
+              children=marks)
+
+
+def ads_popup():
+    return popup("Popup_Main_Ads", "CMainAdsPopup", (720, 1280), [
+        ui("img_top", rect(pos=(0, 575), size=(720, 130)), image(KIT + "UI_Panel_Dark", sliced=True, hit=True)),
+        button("btn_back", (-300, 575), (90, 90), ICONS + "UI_Icon_Arrow_Left", sliced=False),
+        ui("txt_title", rect(pos=(-40, 575), size=(360, 70)), text("FREE GUN", 46, color=GOLD)),
+        ui("img_coin", rect(pos=(190, 575), size=(64, 64)), image(ICONS + "UI_Icon_Coin")),
+        ui("txt_coin", rect(pos=(280, 575), size=(120, 60)), text("0", 38, align=3, color=CREAM)),
+        ui("img_stand", rect(pos=(0, 382), size=(680, 300)), image(KIT + "UI_Panel_Inner", sliced=True, color=STAND),
+           children=[ui("img_shine", rect(size=(300, 300)), image(ICONS + "UI_Fx_Shine", color=(1, 1, 1, 0.25))),
+                     ui("img_show", rect(size=(480, 240)), image(GUNS + "UI_Icon_Gun_Sniper_00"))]),
+        ui("img_details", rect(pos=(0, 232), size=(720, 872), pivot=(0.5, 1)),
+           image(KIT + "UI_Popup_Frame", sliced=True, hit=True)),
+        ui("txt_rank", rect(pos=(-290, 196), size=(90, 66)), text("B", 50)),
+        ui("txt_name", rect(pos=(-20, 196), size=(420, 66)), text("", 44, align=3, color=INK)),
+        button("btn_info", (282, 196), (110, 64), KIT + "UI_Btn_Blue_0", children=[label("INFO", 28, box=(100, 50))]),
+        ui("txt_pieces_cap", rect(pos=(-215, 110), size=(200, 40)), text("PIECES", 28, align=3, color=INK)),
+        bar("slider_ads", "UI_Bar_Fill_Gold", (400, 44), "Contents", pos=(90, 110), max_value=20, children=[
+            ui("txt_puzzle", rect(stretch=True), text("0/20", 28, color=WHITE))]),
+        ui("txt_coin_cap", rect(pos=(-215, 40), size=(200, 40)), text("PER AD", 28, align=3, color=INK)),
+        ui("img_ads_coin", rect(pos=(-80, 40), size=(56, 56)), image(ICONS + "UI_Icon_Coin")),
+        ui("txt_ads_coin", rect(pos=(40, 40), size=(160, 56)), text("0", 38, align=3, color=INK)),
+        info_panel("obj_sniper_info", [("txt_reload", 55), ("txt_speed", 0), ("txt_zoom", -55)]),
+        info_panel("obj_shotgun_info", [("txt_bullet", 30), ("txt_range", -30)]),
+        page_marks(),
+        button("btn_prev", (-290, -250), (96, 96), ICONS + "UI_Icon_Arrow_Left", sliced=False),
+        button("btn_next", (290, -250), (96, 96), ICONS + "UI_Icon_Arrow_Right", sliced=False),
+        ui("obj_ads", rect(pos=(0, -250), size=(400, 150)), children=[
+            button("btn_get", (0, 0), (380, 140), KIT + "UI_Btn_Green_0", children=[
+                ui("img_video", rect(pos=(-120, 4), size=(84, 84)), image(ICONS + "UI_Icon_Video")),
+                label("WATCH AD", 40, pos=(40, 4), box=(240, 70))])]),
+        ui("obj_time", rect(pos=(0, -250), size=(400, 150)), image(KIT + "UI_Panel_Dark", sliced=True), active=False,
+           children=[ui("img_clock", rect(pos=(-130, 0), size=(80, 80)), image(ICONS + "UI_Icon_Clock")),
+                     ui("txt_time_cap", rect(pos=(40, 30), size=(240, 40)), text("NEXT AD IN", 26, color=DIM_W)),
+                     ui("txt_time", rect(pos=(40, -18), size=(240, 64)), text("00:00", 50, color=WHITE))]),
+        ui("obj_lock", rect(pos=(0, -250), size=(400, 150)), image(KIT + "UI_Panel_Dark", sliced=True), active=False,
+           children=[ui("img_lock", rect(pos=(-140, 0), size=(80, 80)), image(ICONS + "UI_Icon_Lock")),
+                     ui("txt_lock", rect(pos=(40, 0), size=(280, 110)),
+                        text("UNLOCK THE\nEARLIER GUNS FIRST", 28, color=WHITE))]),
+        ui("txt_hint", rect(pos=(0, -430), size=(640, 80)),
+           text("Every ad gives one piece of the gun and coins.", 28, color=INK)),
+    ])
+
+
 HEADERS = {
     "Popup_Main_Setting": "Main screen settings: music and sound switches, quit (desktop).",
     "Popup_Game_Setting": "Settings during a play: music and sound switches, home, retry; game time stops while it is on top.",
     "Popup_Gun": "A gun just completed: its picture pops in over rays, its name and OK.",
+    "Popup_Main_Ads": "Ad reward popup: the offered gun, its pieces and coins, page marks, watch / countdown / lock.",
     "Popup_Gun_Book": "The gun book: top bar, the model window, details with stat bars and panels, two tabs, card lists.",
 }
 
@@ -257,7 +317,8 @@ def outputs():
     trees = {"Popup_Main_Setting": setting_popup("Popup_Main_Setting", "CMainSettingPopup", False),
              "Popup_Game_Setting": setting_popup("Popup_Game_Setting", "CGameSettingPopup", True),
              "Popup_Gun": gun_popup(),
-             "Popup_Gun_Book": gun_book()}
+             "Popup_Gun_Book": gun_book(),
+             "Popup_Main_Ads": ads_popup()}
     return {"Prefabs/Popup/" + name: "// %s\n// Made by tools/gen_popup_content.py.\n%s\n" % (HEADERS[name],
                                                                                               json.dumps(tree, indent=1))
             for name, tree in trees.items()}

@@ -8,6 +8,7 @@
 #include "game/popups/CGameSettingPopup.h"
 #include "game/popups/CGunBookPopup.h"
 #include "game/popups/CGunPopup.h"
+#include "game/popups/CMainAdsPopup.h"
 #include "game/popups/CMainSettingPopup.h"
 #include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
@@ -247,5 +248,6 @@ CPopup* SubMainSceneManager::Open_Popup_Gun(EGun eGun, int _num) {
 
 CPopup* SubMainSceneManager::Open_Popup_Main_Ads() {
   Play_FX("popup");
-  return Open_Popup<CPopup>("Popup_Main_Ads", KDefine::G_POPUP_MAIN_ADS, NO_INIT);
+  return Open_Popup<CMainAdsPopup>("Popup_Main_Ads", KDefine::G_POPUP_MAIN_ADS,
+                                   [](CMainAdsPopup* a_pPopup) { a_pPopup->Init(); });
 }

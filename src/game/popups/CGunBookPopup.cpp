@@ -270,23 +270,30 @@ float CGunBookPopup::Damp(float r, float dt) {
   return next;
 }
 
-void CGunBookPopup::Spin(bool a_bIsDown, bool a_bIsUp, glm::vec2 a_stPointer, float a_fDeltaTime) {
+float CGunBookPopup::Spin_Rate(float r, bool& a_rbIsTouch, glm::vec3& a_rstStart, bool a_bIsDown, bool a_bIsUp,
+                               glm::vec2 a_stPointer, float dt) {
   if (a_bIsDown) {
-    start_pos = glm::vec3(a_stPointer.x, a_stPointer.y, 1.0f);
-    isTouch = true;
+    a_rstStart = glm::vec3(a_stPointer.x, a_stPointer.y, 1.0f);
+    a_rbIsTouch = true;
   }
   if (a_bIsUp) {
-    isTouch = false;
-    r_speed = Damp(r_speed, a_fDeltaTime);
-  } else if (isTouch) {
-    r_speed = std::clamp(r_speed + (start_pos.x - a_stPointer.x) * a_fDeltaTime, -SPIN_LIMIT, SPIN_LIMIT);
-  } else {
-    r_speed = Damp(r_speed, a_fDeltaTime);
+    a_rbIsTouch = false;
+    return Damp(r, dt);
   }
+  if (a_rbIsTouch) return std::clamp(r + (a_rstStart.x - a_stPointer.x) * dt, -SPIN_LIMIT, SPIN_LIMIT);
+  return Damp(r, dt);
+}
+
+void CGunBookPopup::Turn_Model(float a_fDegrees) {
   SubMainSceneManager* pManager = SubMainSceneManager::instance;
   if (eng::Node* pModel = pManager != nullptr ? pManager->select_model.Get() : nullptr)
     pModel->SetLocalRotation(pModel->GetLocalRotation() *
-                             glm::angleAxis(glm::radians(r_speed), glm::vec3(0.0f, 1.0f, 0.0f)));
+                             glm::angleAxis(glm::radians(a_fDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void CGunBookPopup::Spin(bool a_bIsDown, bool a_bIsUp, glm::vec2 a_stPointer, float a_fDeltaTime) {
+  r_speed = Spin_Rate(r_speed, isTouch, start_pos, a_bIsDown, a_bIsUp, a_stPointer, a_fDeltaTime);
+  Turn_Model(r_speed);
 }
 
 void CGunBookPopup::Update() {

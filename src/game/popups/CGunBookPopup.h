@@ -84,6 +84,12 @@ class CGunBookPopup : public CPopup {
 
   // One frame of the model spin: pointer state, pointer x and the frame time.
   void Spin(bool a_bIsDown, bool a_bIsUp, glm::vec2 a_stPointer, float a_fDeltaTime);
+  // The spin rate after one frame (pointer down / up this frame, pointer
+  // position, frame time); `a_rbIsTouch` and `a_rstStart` are the drag's state.
+  static float Spin_Rate(float r, bool& a_rbIsTouch, glm::vec3& a_rstStart, bool a_bIsDown, bool a_bIsUp,
+                         glm::vec2 a_stPointer, float dt);
+  // Turns the main screen's display model about its up axis by `a_fDegrees`.
+  static void Turn_Model(float a_fDegrees);
   // The damping step: the velocity of a critically damped smoothing towards the
   // idle spin in r's direction (0 counts as negative).
   static float Damp(float r, float dt);

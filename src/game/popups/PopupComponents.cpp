@@ -4,6 +4,7 @@
 #include "game/popups/CGunBookPopup.h"
 #include "game/popups/CGunInfo.h"
 #include "game/popups/CGunPopup.h"
+#include "game/popups/CMainAdsPopup.h"
 #include "game/popups/CMainSettingPopup.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -13,4 +14,5 @@ void RegisterPopupsComponents() {
   eng::ComponentRegistry::Register<CGunBookPopup>("CGunBookPopup");
   eng::ComponentRegistry::Register<CGunInfo>("CGunInfo");
   eng::ComponentRegistry::Register<CGunPopup>("CGunPopup");
+  eng::ComponentRegistry::Register<CMainAdsPopup>("CMainAdsPopup");
 }
