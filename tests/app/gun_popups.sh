@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The guns and settings popups through the driver on the main scene: the main
 # settings' music switch, the gun book's tabs and an equip of an owned shotgun (1)
-# saved in the progress record, and the ad reward popup's first page.
+# saved in the progress record, the ad reward popup's first page, and quit.
 # Usage: bash gun_popups.sh <folder of the executables> <source folder> <build folder>
 set -u
 bin=$1 build=$3
@@ -95,5 +95,24 @@ if [ "$out" != "$expected" ]; then
 fi
 shotgun=$("$bin/longshot-tool" save decode "$work/data/Game.dat" | python3 -c 'import json,sys; print(json.load(sys.stdin)["my_shotgun"])')
 if [ "$shotgun" != "1" ]; then echo "FAIL: equipped shotgun $shotgun"; failures=1; fi
+
+# Quit on the desktop: the question first, and OK ends the run (the tap and what follows are never answered).
+cat >"$work/quit.txt" <<'SCRIPT'
+wait-scene 01.MainScene 60
+wait 3
+tap btn_main_setting
+wait 1
+tap Popup_Main_Setting/btn_quit
+wait 1
+text AlertPopup/OKBtn
+tap AlertPopup/OKBtn
+wait 5
+text txt_main_stage
+SCRIPT
+out=$(run "$work/quit.txt")
+status=$?
+if [ $status -ne 0 ] || [ "$(echo "$out" | tail -1)" != "ok \"OK\"" ] || [ "$(echo "$out" | wc -l)" -ne 7 ]; then
+  echo "FAIL: quit (status $status)"; echo "$out"; failures=1
+fi
 [ $failures -eq 0 ] && echo "gun popups: ok"
 exit $failures
