@@ -33,6 +33,12 @@ void CSettingPopup::Awake() {
 }
 
 void CSettingPopup::Init() {
+  // The flags may come from a player record written by an earlier run, which
+  // nothing applied at start: the switches show what is really playing.
+  CSndManager& oSnd = CSndManager::Inst();
+  if (oSnd.IsMuteBGSnd() != DataManager::Player_Data.b_Mute_Snd) oSnd.SetIsMuteBGSnd(DataManager::Player_Data.b_Mute_Snd);
+  if (oSnd.IsMuteFXSnds() != DataManager::Player_Data.b_Mute_Efx)
+    oSnd.SetIsMuteFXSnds(DataManager::Player_Data.b_Mute_Efx);
   Set_Music();
   Set_Effect();
 }

@@ -78,8 +78,11 @@ TEST_F(SettingPopupsTest, TheSwitchesFlipSaveReachTheSoundManagerAndShowTheirSta
     ASSERT_NE(pAgain, nullptr);
     EXPECT_EQ(Sprite(pAgain->btn_music), CSettingPopup::SPRITE_OFF);
     EXPECT_TRUE(Shown(pAgain->img_music_off));
+    EXPECT_TRUE(CSndManager::Inst().IsMuteBGSnd());  // and the music is really off
     pAgain->Close();
     Seconds(1.0f);
+    DataManager::Player_Data.b_Mute_Snd = false;
+    CSndManager::Inst().SetIsMuteBGSnd(false);
   }
 }
 
