@@ -15,5 +15,5 @@ void RegisterMainComponents() {
   eng::ComponentRegistry::Register<Page_Swiper>("Page_Swiper");
   eng::ComponentRegistry::Register<CGiftInfo>("CGiftInfo");
   RegisterPlayComponents();
-  RegisterPopupsComponents();
+  RegisterGamePopupComponents();
 }
