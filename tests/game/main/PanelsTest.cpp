@@ -137,10 +137,10 @@ TEST_F(PanelsTest, APopupWhoseTemplateIsMissingIsLoggedAndNothingOpens) {
   int nListener = eng::SubscribeLog([&](eng::LogType, const std::string& a_oMessage, const std::string&) {
     oLogged.emplace_back(a_oMessage);
   });
-  EXPECT_EQ(pManager->Open_Popup_Main_Setting(), nullptr);
+  EXPECT_EQ(pManager->Open_Popup_Roulette(), nullptr);
   eng::UnsubscribeLog(nListener);
   EXPECT_TRUE(std::any_of(oLogged.begin(), oLogged.end(),
-                          [](const std::string& m) { return m.find("Popup_Main_Setting") != std::string::npos; }));
+                          [](const std::string& m) { return m.find("Popup_Roulette") != std::string::npos; }));
   EXPECT_EQ(pManager->SubNode(CSceneManager::ENodeRef::POPUP_UI_ROOT)->GetChildCount(), 0u);
 }
 
