@@ -9,7 +9,9 @@
 #
 # A script's first line may hold `# args: ...`, the options of its run (its
 # scene and the like); a line `# after: NAME` starts the run on a copy of the
-# data folder NAME's run left (its progress), once NAME is done. `@CX@` and
+# data folder NAME's run left (its progress), once NAME is done, and a line
+# `# game: {JSON}` then sets those keys of its game record (longshot-tool
+# decodes and encodes it). `@CX@` and
 # `@CY@` in a script stand for the centre of the window in pixels. Any failing run makes the whole command fail, naming
 # the script and showing the end of its log; the shots of the runs that did
 # succeed are still copied.
@@ -26,10 +28,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out/wide"
 
+all_names=$(cd "$scripts" && ls *.txt | sed 's/\.txt$//')
 if [ -n "${SCREENS:-}" ]; then
   names=$SCREENS
 else
-  names=$(cd "$scripts" && ls *.txt | sed 's/\.txt$//')
+  names=$all_names
 fi
 
 # One run: NAME SIZE. Writes its shots to $work/NAME.SIZE/ and its log beside.
@@ -47,6 +50,18 @@ run_one() {
       return
     fi
     cp -r "$work/$after.$size/data" "$dir/data"
+    local game
+    game=$(sed -n 's/^# game: *//p' "$scripts/$name.txt")
+    if [ -n "$game" ]; then
+      if ! "$build/src/app/longshot-tool" save decode "$dir/data/Game.dat" |
+        python3 -c 'import json, sys; g = json.load(sys.stdin); g.update(json.loads(sys.argv[1])); json.dump(g, open(sys.argv[2], "w"))' \
+          "$game" "$dir/game.json" >>"$dir/log.txt" 2>&1 ||
+        ! "$build/src/app/longshot-tool" save encode game "$dir/game.json" "$dir/data/Game.dat" >>"$dir/log.txt" 2>&1; then
+        echo "the game record could not be set from: $game" >>"$dir/log.txt"
+        echo 1 >"$dir/status"
+        return
+      fi
+    fi
   else
     mkdir -p "$dir/data"
   fi
@@ -107,11 +122,11 @@ fi
   echo "1440 × 1920 window. Made by \`tools/screens.sh\` from the driver scripts in"
   echo "\`tools/screens/\` (fresh data, \`--seed 7\`, SDL's offscreen window); run it again"
   echo "after changing a screen and look at the pictures before committing them."
-  for name in $names; do
+  for name in $all_names; do
     echo
     echo "## $name"
     echo
-    sed -n '/^# args:/d; /^# after:/d; /^# Opened first/,$d; /^#/!q; s/^# \{0,1\}//p' "$scripts/$name.txt"
+    sed -n '/^# args:/d; /^# after:/d; /^# game:/d; /^# Opened first/,$d; /^#/!q; s/^# \{0,1\}//p' "$scripts/$name.txt"
     echo
     for shot in $(sed -n 's/^screenshot \(.*\)$/\1/p' "$scripts/$name.txt"); do
       [ -e "$out/$shot" ] || continue
