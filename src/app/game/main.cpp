@@ -9,6 +9,7 @@
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "framework/shell/base/FrameworkComponents.h"
+#include "game/startup/StartupComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();
+  RegisterStartupComponents();
   int code = 0;
   {
     // The world goes before the process-wide services it uses.
@@ -53,9 +55,8 @@ int main(int argc, char** argv) {
     app::RegisterHeadlessDemo(world);
     app::RegisterDemoScenes(world);
 
-    // Until the game's own start-up scenes exist: the printing demo headless, the
-    // rendered demo in a window.
-    std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
+    // The product starts with the start-up chain; --scene opens another scene first.
+    std::string scene = !options.scene.empty() ? options.scene : "00.InitScene";
     code = app::RunHost(world, options, scene);
   }
   eng::ShutdownServices();

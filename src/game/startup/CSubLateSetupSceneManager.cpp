@@ -1,0 +1,3 @@
+#include "game/startup/CSubLateSetupSceneManager.h"
+
+void CSubLateSetupSceneManager::Setup() { CLateSetupSceneManager::Setup(); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "framework/shell/startup/CTitleSceneManager.h"
+
+class CSubTitleSceneManager : public CTitleSceneManager {
+ protected:
+  void ShowUpdatePopup() override {}
+};
