@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/shell/base/CSceneManager.h"
+#include "framework/shell/base/FrameworkComponents.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Node.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiComponents.h"
 
 namespace shell_test {
 
@@ -106,6 +108,9 @@ class ShellTest : public ::testing::Test {
   void TearDown() override { eng::ResetServices(); }
 
   static void Fresh() {
+    // The shell's templates (the touch responder) name engine and framework types.
+    eng::RegisterUiComponents();
+    RegisterFrameworkComponents();
     eng::ResetServices();
     CSceneManager::ResetStatics();
     CSceneManager::Hooks() = {};

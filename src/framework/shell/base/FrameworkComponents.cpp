@@ -1,5 +1,8 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
+#include "framework/shell/dialog/CDialogComponents.h"
+#include "framework/shell/input/CInputComponents.h"
+#include "framework/shell/popup/CPopupComponents.h"
 #include "framework/shell/resource/CScenePool.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
@@ -13,4 +16,7 @@ void RegisterFrameworkComponents() {
   RegisterLocalizerComponents();
   RegisterResourceComponents();
   RegisterSndComponents();
+  RegisterInputComponents();
+  RegisterPopupComponents();
+  RegisterDialogComponents();
 }
