@@ -1,5 +1,6 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
+#include "framework/services/ads/CAdsComponents.h"
 #include "framework/shell/dialog/CDialogComponents.h"
 #include "framework/shell/input/CInputComponents.h"
 #include "framework/shell/popup/CPopupComponents.h"
@@ -13,6 +14,7 @@
 void RegisterFrameworkComponents() {
   eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
   eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
+  RegisterAdsComponents();
   RegisterLocalizerComponents();
   RegisterResourceComponents();
   RegisterSndComponents();
