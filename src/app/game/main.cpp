@@ -9,6 +9,7 @@
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "framework/shell/base/FrameworkComponents.h"
+#include "game/main/MainComponents.h"
 #include "game/startup/StartupComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();
   RegisterStartupComponents();
+  RegisterMainComponents();
   int code = 0;
   {
     // The world goes before the process-wide services it uses.

@@ -1,0 +1,213 @@
+#include "game/main/SubMainSceneManager.h"
+
+#include <string>
+
+#include "framework/shell/KCDefine.h"
+#include "game/data/DataManager.h"
+#include "platform/core/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using NodeRef = SubMainSceneManager::NodeRef;
+
+eng::Node* FindBelow(eng::Node* a_oRoot, std::string_view a_oName) {
+  return a_oRoot != nullptr ? a_oRoot->FindInSubtree(a_oName) : nullptr;
+}
+
+template <typename T>
+eng::Handle<T> FindRef(eng::Node* a_oRoot, std::string_view a_oName) {
+  eng::Node* pNode = FindBelow(a_oRoot, a_oName);
+  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
+}
+
+template <typename T>
+std::vector<eng::Handle<T>> FindList(eng::Node* a_oRoot, std::string_view a_oName) {
+  std::vector<eng::Handle<T>> oList;
+  if (eng::Node* pNode = FindBelow(a_oRoot, a_oName))
+    for (T* pItem : pNode->GetComponentsInChildren<T>(true)) oList.emplace_back(pItem);
+  return oList;
+}
+
+// "prefix0", "prefix1", ... up to the first missing name, or exactly `a_nCount`
+// entries (absent ones empty) when a count is given.
+std::vector<NodeRef> FindNumbered(eng::Node* a_oRoot, const std::string& a_oPrefix, int a_nCount = -1) {
+  std::vector<NodeRef> oList;
+  for (int i = 0; a_nCount < 0 || i < a_nCount; ++i) {
+    eng::Node* pNode = FindBelow(a_oRoot, a_oPrefix + std::to_string(i));
+    if (pNode == nullptr && a_nCount < 0) break;
+    oList.emplace_back(pNode);
+  }
+  return oList;
+}
+
+void CollectBelow(eng::Node* a_oNode, std::vector<NodeRef>& a_oOut) {
+  for (const auto& oChild : a_oNode->Children()) {
+    a_oOut.emplace_back(oChild.get());
+    CollectBelow(oChild.get(), a_oOut);
+  }
+}
+
+int CountGunRows(EGun a_eGun) {
+  int nCount = 0;
+  for (const Csv_Row& oRow : DataManager::gun_data) {
+    const Csv_Cell* pType = oRow.Find("type");
+    if (pType != nullptr && pType->Is_Integer() && pType->Integer() == static_cast<int>(a_eGun)) ++nCount;
+  }
+  return nCount;
+}
+
+}  // namespace
+
+void SubMainSceneManager::Awake() {
+  MainSceneManager::Awake();
+  instance = this;
+  // The sprites the main screen names by bare key (page backgrounds, icons, gift boxes).
+  // Opened on its own, without the start-up scenes (a development run): the game's
+  // records and tables are read here.
+  if (!IsInit && !GetNode()->GetWorld()->HasScene(KCDefine::B_SCENE_NAME_INIT)) DataManager::Get_Data();
+  for (const char* pFolder : {"Sprites/UI/Bg", "Sprites/UI/Icons", "Sprites/UI/Boxes"}) eng::PreloadBitmapFolder(pFolder);
+  Find_Refs();
+  Wire_Buttons();
+  Show_Banner();
+  Check_First_Start();
+  StartRoutine(Co_Login());
+}
+
+void SubMainSceneManager::Start() {
+  Changer_Panel(EPanel::MAIN, false);
+  MainSceneManager::Start();
+  Set_Main_Coin_Txt();
+  Set_Stage_Info();
+  Set_Gift();
+  Check_Page();
+  Page_Txt();
+  In_Life();
+  Check_Life();
+  Check_New();
+}
+
+void SubMainSceneManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  MainSceneManager::OnDestroy();
+}
+
+void SubMainSceneManager::Find_Refs() {
+  eng::Node* pUI = SubNode(ENodeRef::UI_ROOT);
+  eng::Node* pLeft = SubNode(ENodeRef::LEFT_UI_ROOT);
+  eng::Node* pRight = SubNode(ENodeRef::RIGHT_UI_ROOT);
+  eng::Node* pTop = SubNode(ENodeRef::TOP_UI_ROOT);
+  eng::Node* pTopmost = SubNode(ENodeRef::TOPMOST_UI_ROOT);
+  eng::Node* pObjBase = SubNode(ENodeRef::OBJ_BASE);
+  eng::Node* pObjRoot = SubNode(ENodeRef::OBJ_ROOT);
+
+  Scope_Camera = FindRef<eng::Camera>(Base(), "Scope_Camera");
+
+  obj_ui_main = FindBelow(pUI, "obj_ui_main");
+  txt_main_stage = FindRef<eng::Text>(pUI, "txt_main_stage");
+  scroll_stage = FindRef<eng::ScrollRect>(pUI, "scroll_stage");
+  obj_ui_game = FindBelow(pUI, "obj_ui_game");
+  obj_scope = FindRef<eng::Image>(pUI, "obj_scope");
+  obj_game_cross = FindRef<eng::Image>(pUI, "obj_game_cross");
+  obj_game_shotgun = FindRef<eng::Image>(pUI, "obj_game_shotgun");
+
+  obj_left_main = FindBelow(pLeft, "obj_left_main");
+  btn_main_stage_prev = FindRef<eng::Button>(pLeft, "btn_main_stage_prev");
+  btn_main_gun_ads = FindRef<eng::Button>(pLeft, "btn_main_gun_ads");
+  obj_left_game = FindBelow(pLeft, "obj_left_game");
+
+  obj_right_main = FindBelow(pRight, "obj_right_main");
+  btn_main_gun = FindRef<eng::Button>(pRight, "btn_main_gun");
+  btn_main_stage_next = FindRef<eng::Button>(pRight, "btn_main_stage_next");
+  obj_right_game = FindBelow(pRight, "obj_right_game");
+  btn_game_gun = FindRef<eng::Button>(pRight, "btn_game_gun");
+  obj_game_gun_slot = FindBelow(pRight, "obj_game_gun_slot");
+  scroll_game_gun = FindRef<eng::ScrollRect>(pRight, "scroll_game_gun");
+  btn_game_gun_back = FindRef<eng::Button>(pRight, "btn_game_gun_back");
+
+  obj_top_main = FindBelow(pTop, "obj_top_main");
+  obj_coin_anim = FindBelow(pTop, "obj_coin_anim");
+  coin_anims = FindList<eng::Image>(pTop, "obj_coin_anim");
+  img_main_coin = FindRef<eng::Image>(pTop, "img_main_coin");
+  txt_main_coin = FindRef<eng::Text>(pTop, "txt_main_coin");
+  btn_main_setting = FindRef<eng::Button>(pTop, "btn_main_setting");
+  obj_main_gift_close = FindRef<eng::Button>(pTop, "obj_main_gift_close");
+  img_gift_close_new = FindRef<eng::Image>(pTop, "img_gift_close_new");
+  img_gift_close_star = FindRef<eng::Image>(pTop, "img_gift_close_star");
+  txt_gift_close_star = FindRef<eng::Text>(pTop, "txt_gift_close_star");
+  obj_main_gift_open = FindBelow(pTop, "obj_main_gift_open");
+  img_gift_open_star = FindRef<eng::Image>(pTop, "img_gift_open_star");
+  txt_gift_open_star = FindRef<eng::Text>(pTop, "txt_gift_open_star");
+  slider_gift_open = FindRef<eng::Slider>(pTop, "slider_gift_open");
+  btn_gift_close = FindRef<eng::Button>(pTop, "btn_gift_close");
+  txt_life_time = FindRef<eng::Text>(pTop, "txt_life_time");
+  txt_life = FindRef<eng::Text>(pTop, "txt_life");
+  obj_top_game = FindBelow(pTop, "obj_top_game");
+  txt_game_stat_score = FindRef<eng::Text>(pTop, "txt_game_stat_score");
+  slider_game_stat = FindRef<eng::Slider>(pTop, "slider_game_stat");
+  li_img_stars = FindList<eng::Image>(pTop, "obj_star");
+  obj_game_score = FindBelow(pTop, "obj_game_score");
+  txt_game_score = FindRef<eng::Text>(pTop, "txt_game_score");
+  obj_game_time = FindBelow(pTop, "obj_game_time");
+  slider_game_time = FindRef<eng::Slider>(pTop, "slider_game_time");
+  txt_game_time = FindRef<eng::Text>(pTop, "txt_game_time");
+  btn_game_setting = FindRef<eng::Button>(pTop, "btn_game_setting");
+  txt_game_bullet = FindRef<eng::Text>(pTop, "txt_game_bullet");
+
+  img_loading = FindRef<eng::Image>(pTopmost, "img_loading");
+  slider_loading = FindRef<eng::Slider>(pTopmost, "slider_loading");
+  txt_loading_title = FindRef<eng::Text>(pTopmost, "txt_loading_title");
+
+  obj_player = FindBelow(pObjRoot, "obj_player");
+  obj_sniper_model = FindNumbered(pObjRoot, "sniper_model_", CountGunRows(EGun::SNIPER));
+  obj_shotgun_model = FindNumbered(pObjRoot, "shotgun_model_", CountGunRows(EGun::SHOTGUN));
+  obj_map_model = FindNumbered(pObjRoot, "map_");
+  obj_pos.clear();
+  if (eng::Node* pPos = FindBelow(pObjBase, "obj_pos")) CollectBelow(pPos, obj_pos);
+  obj_sniper_player = FindNumbered(pObjRoot, "sniper_");
+  obj_shotgun_player = FindNumbered(pObjRoot, "shotgun_");
+
+  obj_main = {obj_ui_main, obj_left_main, obj_right_main, obj_top_main};
+  obj_game = {obj_ui_game, obj_left_game, obj_right_game, obj_top_game};
+  Find_Play_Refs();
+}
+
+void SubMainSceneManager::Wire_Buttons() {
+  eng::Handle<SubMainSceneManager> oSelf(this);
+  auto Wire = [&](const Ref<eng::Button>& a_oButton, void (*a_pAction)(SubMainSceneManager*)) {
+    if (eng::Button* pButton = a_oButton.Get()) {
+      pButton->onClick.AddListener([oSelf, a_pAction] {
+        if (SubMainSceneManager* pSelf = oSelf.Get()) a_pAction(pSelf);
+      });
+    }
+  };
+  Wire(btn_main_gun, [](SubMainSceneManager* a_oSelf) { a_oSelf->Open_Popup_Gun_Book(); });
+  Wire(btn_main_setting, [](SubMainSceneManager* a_oSelf) { a_oSelf->Open_Popup_Main_Setting(); });
+  Wire(btn_game_setting, [](SubMainSceneManager* a_oSelf) { a_oSelf->Open_Popup_Game_Setting(); });
+  Wire(btn_main_stage_prev, [](SubMainSceneManager* a_oSelf) { a_oSelf->Move_Page(false); });
+  Wire(btn_main_stage_next, [](SubMainSceneManager* a_oSelf) { a_oSelf->Move_Page(true); });
+  Wire(btn_main_gun_ads, [](SubMainSceneManager* a_oSelf) { a_oSelf->Open_Popup_Main_Ads(); });
+  Wire(obj_main_gift_close, [](SubMainSceneManager* a_oSelf) { a_oSelf->Gift_Popup(true); });
+  Wire(btn_gift_close, [](SubMainSceneManager* a_oSelf) { a_oSelf->Gift_Popup(false); });
+  Wire(btn_game_gun, [](SubMainSceneManager* a_oSelf) { a_oSelf->Scroll_Game_Gun(true); });
+  Wire(btn_game_gun_back, [](SubMainSceneManager* a_oSelf) { a_oSelf->Scroll_Game_Gun(false); });
+}
+
+// The banner belongs to the ads manager; until it is part of the build the main
+// screen shows none.
+void SubMainSceneManager::Show_Banner() {}
+
+void SubMainSceneManager::Check_First_Start() {
+  if (DataManager::Player_Data.b_first) return;
+  DataManager::Player_Data.b_first = true;
+  DataManager::Save_Player_Data();
+  m_ads_time = FIRST_START_ADS_TIME;
+}
