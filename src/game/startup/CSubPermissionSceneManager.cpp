@@ -9,7 +9,12 @@ bool CSubPermissionSceneManager::IsGrantedPermission(const std::string& a_oPermi
 }
 
 void CSubPermissionSceneManager::RequestPermission(const std::string& a_oPermission, PermissionCallback a_oCallback) {
-  if (PermissionService.m_oRequest) PermissionService.m_oRequest(a_oPermission);
+  if (!PermissionService.m_oRequest) {
+    // Nothing to ask: answered at once with the current state.
+    a_oCallback(a_oPermission, IsGrantedPermission(a_oPermission));
+    return;
+  }
+  PermissionService.m_oRequest(a_oPermission);
   StartRoutine(WaitPermission(a_oPermission, std::move(a_oCallback)));
 }
 

@@ -2,7 +2,8 @@
 // The game's permission requests: asks the system and polls every 0.25 s of game
 // time until the permission is granted or 0.5 s of wall-clock time have passed,
 // then answers with the grant state. Off mobile platforms every permission is
-// granted.
+// granted; without a permission service nothing is asked and the answer
+// is the current state at once.
 #include <chrono>
 #include <functional>
 

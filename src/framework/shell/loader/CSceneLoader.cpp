@@ -103,7 +103,8 @@ eng::Routine CSceneLoader::LoadSceneAsyncRoutine(std::string a_oName, AsyncCallb
   auto oWatch = [oSelf, oIsAsked, oOperation, bIsFade, a_fDuration, oCallback = std::move(a_oCallback)](
                     eng::AsyncOperation& a_oOperation, bool a_bIsComplete) {
     if (oCallback) oCallback(a_oOperation, a_bIsComplete);
-    if (*oIsAsked || a_oOperation.progress < ACTIVATION_PROGRESS) return;
+    // The engine's 0.9 is a float sum; a hair below still counts.
+    if (*oIsAsked || a_oOperation.progress + 1e-4f < ACTIVATION_PROGRESS) return;
     *oIsAsked = true;
     if (!bIsFade || oSelf.Get() == nullptr) {
       a_oOperation.allowSceneActivation = true;

@@ -1,7 +1,11 @@
 #include "framework/shell/startup/CInitSceneManager.h"
 
+#include "framework/services/ads/CAdsManager.h"
 #include "framework/shell/CLogManager.h"
+#include "framework/shell/dialog/CIndicatorManager.h"
+#include "framework/shell/dialog/CToastPopupManager.h"
 #include "framework/shell/loader/CSceneLoader.h"
+#include "framework/shell/popup/CNavStackManager.h"
 #include "framework/shell/resource/CResManager.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
@@ -43,6 +47,10 @@ void CInitSceneManager::CreateSingletons() {
   CResManager::Create();
   CTaskManager::Create();
   CScheduleManager::Create();
+  CNavStackManager::Create();
+  CToastPopupManager::Create();
+  CIndicatorManager::Create();
+  CAdsManager::Create();
   CSceneLoader::Create();
   CValueTable::Create();
   CStringTable::Create();

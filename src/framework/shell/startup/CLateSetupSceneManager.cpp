@@ -1,9 +1,12 @@
 #include "framework/shell/startup/CLateSetupSceneManager.h"
 
+#include "framework/services/ads/CAdsManager.h"
 #include "framework/shell/startup/CStartupFunc.h"
 #include "framework/storage/CCommonAppInfoStorage.h"
 #include "framework/storage/CCommonUserInfoStorage.h"
 #include "framework/storage/CDeviceInfoTable.h"
+
+#include <nlohmann/json.hpp>
 
 void CLateSetupSceneManager::Awake() {
   CSceneManager::Awake();
@@ -33,7 +36,62 @@ eng::Routine CLateSetupSceneManager::OnStart() {
   CStartupFunc::LoadAdditiveScene(KCDefine::B_SCENE_NAME_PERMISSION);
 }
 
-void CLateSetupSceneManager::InitManagers() {}
-void CLateSetupSceneManager::OnInitAds(EAdsType, bool) {}
+void CLateSetupSceneManager::InitManagers() {
+  if (CDeviceMsgSender* pSender = DeviceMsgSender()) pSender->Send(CMD_SET_ADS_TRACKING_ENABLE, "True", nullptr);
+
+  const CPluginInfoTable& oPlugin = CPluginInfoTable::Inst();
+  const STAdmobPluginInfo& stAdmob = oPlugin.AdmobPluginInfo();
+  CAdsManager::STParams stParams;
+  stParams.m_eDefAdsType = oPlugin.m_eDefAdsType;
+  stParams.m_eBannerAdsPos = oPlugin.m_eBannerAdsPos;
+  stParams.m_stAdmobParams.m_oAdmobIDList = CDeviceInfoTable::Inst().DeviceInfo().m_oAndroidAdmobIDList;
+  stParams.m_stAdmobParams.m_oAdsIDList = {{CAdsManager::KEY_BANNER_ADS_ID, stAdmob.m_oBannerAdsID},
+                                           {CAdsManager::KEY_REWARD_ADS_ID, stAdmob.m_oRewardAdsID},
+                                           {CAdsManager::KEY_FULLSCREEN_ADS_ID, stAdmob.m_oFullscreenAdsID},
+                                           {CAdsManager::KEY_RESUME_ADS_ID, stAdmob.m_oResumeAdsID}};
+  eng::Handle<CLateSetupSceneManager> oSelf(this);
+  CAdsManager::Inst().Init(stParams, [oSelf](CAdsManager*, EAdsType a_eAdsType, bool a_bIsSuccess) {
+    // The answer may come after this scene is gone: the loads still belong to the app.
+    if (CLateSetupSceneManager* pSelf = oSelf.Get()) {
+      pSelf->OnInitAds(a_eAdsType, a_bIsSuccess);
+    } else {
+      LoadAdsAfterInit(a_eAdsType, a_bIsSuccess, nullptr);
+    }
+  });
+  InitAnalyticsManagers();
+}
+
+void CLateSetupSceneManager::InitAnalyticsManagers() {}
+
+void CLateSetupSceneManager::OnInitAds(EAdsType a_eAdsType, bool a_bIsSuccess) {
+  LoadAdsAfterInit(a_eAdsType, a_bIsSuccess, DeviceMsgSender());
+}
+
+void CLateSetupSceneManager::LoadAdsAfterInit(EAdsType a_eAdsType, bool a_bIsSuccess, CDeviceMsgSender* a_oSender) {
+  if (!a_bIsSuccess || !CAdsManager::IsCreated()) return;
+  const std::string oResumeID = CPluginInfoTable::Inst().AdmobPluginInfo().m_oResumeAdsID;
+  if (a_eAdsType == EAdsType::ADMOB && a_oSender != nullptr) {
+    const auto& oTestIDs = CDeviceInfoTable::Inst().DeviceInfo().m_oAndroidAdmobIDList;
+    std::string oIDs;
+    if (!oTestIDs.empty()) {
+      oIDs = "[";
+      for (std::size_t i = 0; i < oTestIDs.size(); ++i) oIDs += (i ? ",\"" : "\"") + oTestIDs[i] + "\"";
+      oIDs += "]";
+    }
+    nlohmann::json oMsg = {{"ResumeAdsID", oResumeID}, {"AdmobIDs", oIDs}};
+    a_oSender->Send(CMD_INIT_ADS, oMsg.dump(), [a_eAdsType, oResumeID](const std::string&, const std::string& a_oReply) {
+      if (!CAdsManager::IsCreated()) return;
+      if ((a_oReply == "true" || a_oReply == "True") && IsAutoLoadAds && !oResumeID.empty()) {
+        CAdsManager::Inst().LoadResumeAds(a_eAdsType);
+      }
+    });
+  }
+  if (IsAutoLoadAds) {
+    CAdsManager& oAds = CAdsManager::Inst();
+    if (oAds.IsEnableRewardAds) oAds.LoadRewardAds(a_eAdsType);
+    if (oAds.IsEnableFullscreenAds) oAds.LoadFullscreenAds(a_eAdsType);
+  }
+}
+
 void CLateSetupSceneManager::OnInitAnalytics(bool) {}
 void CLateSetupSceneManager::OnInitSocial(bool) {}

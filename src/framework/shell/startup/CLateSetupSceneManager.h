@@ -6,6 +6,7 @@
 // OnInit... handlers: a failure skips what depends on it.
 #include <string>
 
+#include "framework/shell/CDeviceMsgSender.h"
 #include "framework/shell/KCDefine.h"
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/storage/CPluginInfoTable.h"
@@ -28,6 +29,12 @@ class CLateSetupSceneManager : public CSceneManager {
   virtual void Setup() {}
   // Starts the ads, analytics and social managers (their answers below).
   virtual void InitManagers();
+  virtual void InitAnalyticsManagers();
+  // The plug-in sender (null: nothing is sent).
+  virtual CDeviceMsgSender* DeviceMsgSender() { return nullptr; }
+  // After the ads manager's answer: the plug-in's resume ads, then the
+  // automatic loads (each subject to its switch). Nothing on failure.
+  static void LoadAdsAfterInit(EAdsType a_eAdsType, bool a_bIsSuccess, CDeviceMsgSender* a_oSender);
   virtual void OnInitAds(EAdsType a_eAdsType, bool a_bIsSuccess);
   virtual void OnInitAnalytics(bool a_bIsSuccess);
   virtual void OnInitSocial(bool a_bIsSuccess);
