@@ -3,6 +3,7 @@
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/dialog/CAgreePopup.h"
 #include "framework/shell/dialog/CAlertPopup.h"
+#include "framework/shell/dialog/CDialogSampleSceneManager.h"
 #include "framework/shell/dialog/CIndicatorManager.h"
 #include "framework/shell/dialog/CIndicatorSpinner.h"
 #include "framework/shell/dialog/CToastPopup.h"
@@ -22,6 +23,7 @@ void InstallDialogHooks() {
 void RegisterDialogComponents() {
   eng::ComponentRegistry::Register<CAgreePopup>("CAgreePopup");
   eng::ComponentRegistry::Register<CAlertPopup>("CAlertPopup");
+  eng::ComponentRegistry::Register<CDialogSampleSceneManager>("CDialogSampleSceneManager");
   eng::ComponentRegistry::Register<CToastPopup>("CToastPopup");
   eng::ComponentRegistry::Register<CIndicatorManager>("CIndicatorManager");
   eng::ComponentRegistry::Register<CIndicatorSpinner>("CIndicatorSpinner");

@@ -1,5 +1,8 @@
 #include "framework/shell/dialog/CToastPopup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/popup/CNavStackManager.h"
 #include "platform/core/Time.h"
@@ -10,6 +13,8 @@
 namespace {
 
 constexpr const char* MSG_TEXT_NAME = "MsgText";
+constexpr const char* BG_IMG_NAME = "BGImg";
+constexpr glm::vec2 BG_PADDING{88.0f, 40.0f};
 
 // The toast's own hook: it takes only the toast off the stack.
 void RemoveToastOnly(CComponent* a_oComponent) {
@@ -42,7 +47,22 @@ void CToastPopup::Init(const std::string& a_oMsg, float a_fDuration) {
   if (eng::Node* pContents = ContentsRoot()) {
     if (auto* pRect = eng::RectTransform::Of(pContents)) pRect->SetSizeDelta(PopupCanvasSize());
   }
-  if (eng::Text* pText = m_oMsgText.Get()) pText->SetText(a_oMsg);
+  eng::Text* pText = m_oMsgText.Get();
+  if (pText == nullptr) return;
+  pText->SetText(a_oMsg);
+  // The message wraps at its template width; the strip behind it ("BGImg") fits it.
+  auto* pRect = eng::RectTransform::Of(pText->GetNode());
+  if (pRect == nullptr) return;
+  if (m_fMaxMsgWidth <= 0.0f) m_fMaxMsgWidth = pRect->GetSize().x;
+  const float fWidth = std::min(std::ceil(pText->GetPreferredWidth()) + 2.0f, m_fMaxMsgWidth);
+  pRect->SetSizeDelta({fWidth, pRect->GetSizeDelta().y});
+  pRect->UpdateLayout();
+  const float fHeight = std::ceil(pText->GetPreferredHeight());
+  pRect->SetSizeDelta({fWidth, fHeight});
+  eng::Node* pBG = ContentsRoot() != nullptr ? ContentsRoot()->FindInSubtree(BG_IMG_NAME) : nullptr;
+  if (auto* pBGRect = pBG != nullptr ? eng::RectTransform::Of(pBG) : nullptr) {
+    pBGRect->SetSizeDelta({fWidth + BG_PADDING.x, fHeight + BG_PADDING.y});
+  }
 }
 
 void CToastPopup::Show(Callback a_oShowCallback, Callback a_oCloseCallback) {

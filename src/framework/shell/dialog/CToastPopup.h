@@ -43,5 +43,6 @@ class CToastPopup : public CPopup {
 
  private:
   std::string m_oMsg;
+  float m_fMaxMsgWidth = 0.0f;
   eng::Tween m_oCloseDelay;
 };
