@@ -69,8 +69,10 @@ def scene(manager, bg, ui_nodes=(), manager_fields=None):
 
 def start_scene_ui():
     bg = ui("img_bg", [rect(**FILL), {"type": "Image", "color": NIGHT, "raycastTarget": False}])
-    title = ui("txt_title", [rect(sizeDelta=[680, 120], anchoredPosition=[0, 200]),
-                             text("LONGSHOT", 84, [1, 0.824, 0.247, 1])])
+    # The splash logo again, so the start reads as the same screen going on.
+    title = ui("img_logo", [rect(sizeDelta=[600, 440], anchoredPosition=[0, 120]),
+                            {"type": "Image", "sprite": "Images/Global/G_Splash", "preserveAspect": True,
+                             "raycastTarget": False}])
     loading_text = {"template": "Prefabs/StartScene/SS_LoadingText", "name": "LoadingText"}
     loading_img = {"template": "Prefabs/StartScene/SS_LoadingImgObj", "name": "LoadingImgObj"}
     return [bg, title, loading_text, loading_img]
@@ -118,6 +120,10 @@ TEMPLATES = {
     # The gauge: a nine-sliced frame and a horizontally filled bar inside it.
     "Prefabs/StartScene/SS_LoadingImgObj": ui("SS_LoadingImgObj", [rect(sizeDelta=[560, 48],
                                                                          anchoredPosition=[0, -500])], [
+        # A light rim so the dark frame reads on the night background.
+        ui("img_rim", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[8, 8]),
+                       {"type": "Image", "sprite": "Sprites/UI/Kit/UI_Bar_Frame", "imageType": 1,
+                        "color": [0.55, 0.64, 0.8, 1], "raycastTarget": False}]),
         ui("img_frame", [rect(**FILL), {"type": "Image", "sprite": "Sprites/UI/Kit/UI_Bar_Frame", "imageType": 1,
                                         "raycastTarget": False}]),
         ui("img_gauge", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-16, -16]),
