@@ -1,20 +1,21 @@
 #include "game/startup/CSubPermissionSceneManager.h"
 
+#include "framework/shell/bridge/CDeviceFunc.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/WallClock.h"
 
 bool CSubPermissionSceneManager::IsGrantedPermission(const std::string& a_oPermission) {
   if (!eng::AppFacts::Instance().isMobile) return true;
-  return PermissionService.m_oIsGranted && PermissionService.m_oIsGranted(a_oPermission);
+  if (PermissionService.m_oIsGranted) return PermissionService.m_oIsGranted(a_oPermission);
+  return CDeviceFunc::IsPermissionGranted(a_oPermission);
 }
 
 void CSubPermissionSceneManager::RequestPermission(const std::string& a_oPermission, PermissionCallback a_oCallback) {
-  if (!PermissionService.m_oRequest) {
-    // Nothing to ask: answered at once with the current state.
-    a_oCallback(a_oPermission, IsGrantedPermission(a_oPermission));
-    return;
+  if (PermissionService.m_oRequest) {
+    PermissionService.m_oRequest(a_oPermission);
+  } else {
+    CDeviceFunc::RequestPermission(a_oPermission, nullptr);
   }
-  PermissionService.m_oRequest(a_oPermission);
   StartRoutine(WaitPermission(a_oPermission, std::move(a_oCallback)));
 }
 

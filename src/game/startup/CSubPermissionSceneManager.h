@@ -2,8 +2,7 @@
 // The game's permission requests: asks the system and polls every 0.25 s of game
 // time until the permission is granted or 0.5 s of wall-clock time have passed,
 // then answers with the grant state. Off mobile platforms every permission is
-// granted; without a permission service nothing is asked and the answer
-// is the current state at once.
+// granted.
 #include <chrono>
 #include <functional>
 
@@ -15,7 +14,7 @@ class CSubPermissionSceneManager : public CPermissionSceneManager {
   static constexpr float POLL_INTERVAL = 0.25f;
   static constexpr float ANSWER_TIMEOUT = 0.5f;
 
-  // The system's permission service (null: none, nothing is granted).
+  // The system's permission service; empty slots: the device's (CDeviceFunc).
   struct STPermissionService {
     std::function<bool(const std::string& a_oPermission)> m_oIsGranted;
     std::function<void(const std::string& a_oPermission)> m_oRequest;

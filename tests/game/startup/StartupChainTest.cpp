@@ -34,13 +34,15 @@
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
+#include "platform/sdk/Permissions.h"
 
 namespace {
 
 // The waits the chain prescribes, with replies at once and no consent:
 // init 3 x 0.15, splash 0.15 + 2, start 2 x 0.15, set-up 3 x 0.15, agree 2 x 0.15,
-// late set-up 2 x 0.15, permission 0.15 + 0.5, intro 0.15, the fade into the main scene 0.15.
-constexpr float CHAIN_WAITS = 0.45f + 2.15f + 0.3f + 0.45f + 0.3f + 0.3f + 0.65f + 0.15f + 0.15f;
+// late set-up 2 x 0.15, permission 0.15 + 0.5 and one 0.25 s poll per permission
+// (the device grants when asked), intro 0.15, the fade into the main scene 0.15.
+constexpr float CHAIN_WAITS = 0.45f + 2.15f + 0.3f + 0.45f + 0.3f + 0.3f + 0.65f + 0.5f + 0.15f + 0.15f;
 constexpr float FRAME = 1.0f / 30.0f;
 
 const std::vector<std::string> CHAIN_ORDER{"00.InitScene",       "01.SplashScene", "01.StartScene",
@@ -110,6 +112,8 @@ class StartupChainTest : public fw_test::FrameworkTest {
     eng::AppFacts::Instance().isMobile = true;
     m_oSender.m_oReplies = {{"GetDeviceID", "device-1"}, {"GetCountryCode", "us"}};
     CSetupSceneManager::DeviceMsgSenderProvider = [this] { return &m_oSender; };
+    // The device grants what is asked, answering by the next frame.
+    eng::Permissions::Instance().SetMode(eng::StandInService::Mode::Immediate);
     m_oWorld = std::make_unique<eng::World>();
     m_oLoop = std::make_unique<eng::MainLoop>(*m_oWorld, eng::LoopOptions{});
     m_oWorld->RegisterSceneBuilder(KCDefine::B_SCENE_NAME_MAIN, [](eng::World& a_oWorld, eng::Scene&) {
@@ -156,6 +160,7 @@ class StartupChainTest : public fw_test::FrameworkTest {
       if (oName != CSceneManager::PERSISTENT_SCENE_NAME &&
           std::find(m_oSceneOrder.begin(), m_oSceneOrder.end(), oName) == m_oSceneOrder.end()) {
         m_oSceneOrder.push_back(oName);
+        if (getenv("CHAIN_TIMES")) fprintf(stderr, "T %.3f %s\n", m_fTime, oName.c_str());
       }
     }
   }

@@ -1,6 +1,12 @@
 #include "framework/shell/startup/CInitSceneManager.h"
 
 #include "framework/services/ads/CAdsManager.h"
+#include "framework/services/analytics/CFlurryManager.h"
+#include "framework/services/social/CFacebookManager.h"
+#include "framework/shell/bridge/CDeviceFunc.h"
+#include "framework/shell/bridge/CDeviceMsgReceiver.h"
+#include "framework/shell/bridge/COrbelMsgSender.h"
+#include "framework/shell/dialog/CAgreePopup.h"
 #include "framework/shell/CLogManager.h"
 #include "framework/shell/dialog/CIndicatorManager.h"
 #include "framework/shell/dialog/CToastPopupManager.h"
@@ -51,7 +57,11 @@ void CInitSceneManager::CreateSingletons() {
   CToastPopupManager::Create();
   CIndicatorManager::Create();
   CAdsManager::Create();
+  CFlurryManager::Create();
+  CFacebookManager::Create();
   CSceneLoader::Create();
+  COrbelMsgSender::Create();
+  CDeviceMsgReceiver::Create();
   CValueTable::Create();
   CStringTable::Create();
   // This build has no build-tool tables (build info, build options, define symbols).
@@ -61,6 +71,14 @@ void CInitSceneManager::CreateSingletons() {
   CCommonAppInfoStorage::Create();
   CCommonUserInfoStorage::Create();
   CCommonGameInfoStorage::Create();
+
+  // The device bridge serves those that talk to the plug-in, and links open
+  // through the device.
+  std::shared_ptr<CDeviceMsgSender> oSender = COrbelMsgSender::SharedSender();
+  CSndManager::Inst().SetDeviceMsgSender(oSender);
+  CIndicatorManager::Inst().SetDeviceMsgSender(oSender);
+  CAdsManager::Inst().SetDeviceMsgSender(oSender);
+  CAgreePopup::SetURLOpener([](const std::string& a_oURL) { CDeviceFunc::OpenURL(a_oURL); });
 }
 
 void CInitSceneManager::Setup() {

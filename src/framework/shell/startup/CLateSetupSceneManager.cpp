@@ -1,6 +1,10 @@
 #include "framework/shell/startup/CLateSetupSceneManager.h"
 
 #include "framework/services/ads/CAdsManager.h"
+#include "framework/services/analytics/CFlurryManager.h"
+#include "framework/services/social/CFacebookManager.h"
+#include "framework/shell/startup/CSetupSceneManager.h"
+#include "framework/storage/CCommonAppInfoStorage.h"
 #include "framework/shell/startup/CStartupFunc.h"
 #include "framework/storage/CCommonAppInfoStorage.h"
 #include "framework/storage/CCommonUserInfoStorage.h"
@@ -61,7 +65,37 @@ void CLateSetupSceneManager::InitManagers() {
   InitAnalyticsManagers();
 }
 
-void CLateSetupSceneManager::InitAnalyticsManagers() {}
+CDeviceMsgSender* CLateSetupSceneManager::DeviceMsgSender() { return CSetupSceneManager::DeviceMsgSender(); }
+
+void CLateSetupSceneManager::InitAnalyticsManagers() {
+  eng::Handle<CLateSetupSceneManager> oSelf(this);
+  CFlurryManager::Inst().Init(CPluginInfoTable::Inst().FlurryAPIKey(), [oSelf](CFlurryManager*, bool a_bIsSuccess) {
+    if (CLateSetupSceneManager* pSelf = oSelf.Get()) {
+      pSelf->OnInitAnalytics(a_bIsSuccess);
+    } else {
+      SendAnalyticsLaunch(a_bIsSuccess);
+    }
+  });
+  CFacebookManager::Inst().Init([oSelf](CFacebookManager*, bool a_bIsSuccess) {
+    if (CLateSetupSceneManager* pSelf = oSelf.Get()) {
+      pSelf->OnInitSocial(a_bIsSuccess);
+    } else {
+      SendSocialLaunch(a_bIsSuccess);
+    }
+  });
+}
+
+void CLateSetupSceneManager::SendAnalyticsLaunch(bool a_bIsSuccess) {
+  if (!a_bIsSuccess || !CFlurryManager::IsCreated()) return;
+  CFlurryManager& oAnalytics = CFlurryManager::Inst();
+  oAnalytics.SetAnalyticsUserID(CCommonAppInfoStorage::Inst().AppInfo().DeviceID());
+  oAnalytics.SendLog(APP_LAUNCH_EVENT);
+}
+
+void CLateSetupSceneManager::SendSocialLaunch(bool a_bIsSuccess) {
+  if (!a_bIsSuccess || !CFacebookManager::IsCreated()) return;
+  CFacebookManager::Inst().SendLog(APP_LAUNCH_EVENT, {});
+}
 
 void CLateSetupSceneManager::OnInitAds(EAdsType a_eAdsType, bool a_bIsSuccess) {
   LoadAdsAfterInit(a_eAdsType, a_bIsSuccess, DeviceMsgSender());
@@ -93,5 +127,5 @@ void CLateSetupSceneManager::LoadAdsAfterInit(EAdsType a_eAdsType, bool a_bIsSuc
   }
 }
 
-void CLateSetupSceneManager::OnInitAnalytics(bool) {}
-void CLateSetupSceneManager::OnInitSocial(bool) {}
+void CLateSetupSceneManager::OnInitAnalytics(bool a_bIsSuccess) { SendAnalyticsLaunch(a_bIsSuccess); }
+void CLateSetupSceneManager::OnInitSocial(bool a_bIsSuccess) { SendSocialLaunch(a_bIsSuccess); }

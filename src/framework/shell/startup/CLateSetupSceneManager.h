@@ -30,11 +30,14 @@ class CLateSetupSceneManager : public CSceneManager {
   // Starts the ads, analytics and social managers (their answers below).
   virtual void InitManagers();
   virtual void InitAnalyticsManagers();
-  // The plug-in sender (null: nothing is sent).
-  virtual CDeviceMsgSender* DeviceMsgSender() { return nullptr; }
+  // The plug-in sender (the set-up scene's).
+  virtual CDeviceMsgSender* DeviceMsgSender();
   // After the ads manager's answer: the plug-in's resume ads, then the
   // automatic loads (each subject to its switch). Nothing on failure.
   static void LoadAdsAfterInit(EAdsType a_eAdsType, bool a_bIsSuccess, CDeviceMsgSender* a_oSender);
+  // "AppLaunch" to analytics (with the device id as user id) and to social.
+  static void SendAnalyticsLaunch(bool a_bIsSuccess);
+  static void SendSocialLaunch(bool a_bIsSuccess);
   virtual void OnInitAds(EAdsType a_eAdsType, bool a_bIsSuccess);
   virtual void OnInitAnalytics(bool a_bIsSuccess);
   virtual void OnInitSocial(bool a_bIsSuccess);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "framework/shell/startup/CSetupSceneManager.h"
 #include "framework/shell/startup/CStartupFunc.h"
 #include "framework/storage/CCommonAppInfoStorage.h"
 #include "framework/storage/CCommonGameInfoStorage.h"
+
+CDeviceMsgSender* CPermissionSceneManager::DeviceMsgSender() { return CSetupSceneManager::DeviceMsgSender(); }
 
 void CPermissionSceneManager::Awake() {
   CSceneManager::Awake();

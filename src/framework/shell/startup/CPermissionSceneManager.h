@@ -33,8 +33,8 @@ class CPermissionSceneManager : public CSceneManager {
   virtual bool IsGrantedPermission(const std::string& a_oPermission) = 0;
   // Asks the system; calls back once with the grant state.
   virtual void RequestPermission(const std::string& a_oPermission, PermissionCallback a_oCallback) = 0;
-  // The store-version check's sender (null: no check).
-  virtual CDeviceMsgSender* DeviceMsgSender() { return nullptr; }
+  // The store-version check's sender (the set-up scene's).
+  virtual CDeviceMsgSender* DeviceMsgSender();
 
  private:
   eng::Routine OnStart();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/shell/bridge/COrbelMsgSender.h"
 #include "framework/shell/startup/CStartupFunc.h"
 #include "framework/storage/CCommonAppInfoStorage.h"
 #include "framework/storage/CValueTable.h"
@@ -19,6 +20,11 @@ std::string Upper(std::string a_oText) {
 }
 bool IsUnknownID(const std::string& a_oID) { return a_oID.empty() || Upper(a_oID) == "UNKNOWN"; }
 }  // namespace
+
+CDeviceMsgSender* CSetupSceneManager::DeviceMsgSender() {
+  if (DeviceMsgSenderProvider) return DeviceMsgSenderProvider();
+  return &COrbelMsgSender::Inst();
+}
 
 void CSetupSceneManager::Awake() {
   CSceneManager::Awake();
@@ -85,7 +91,7 @@ void CSetupSceneManager::Setup() {
 }
 
 void CSetupSceneManager::SendDeviceMsg(const std::string& a_oCmd, const std::string& a_oMsg, bool a_bIsWaitReply) {
-  CDeviceMsgSender* pSender = DeviceMsgSenderProvider ? DeviceMsgSenderProvider() : nullptr;
+  CDeviceMsgSender* pSender = DeviceMsgSender();
   if (!a_bIsWaitReply) {
     if (pSender != nullptr) pSender->Send(a_oCmd, a_oMsg, nullptr);
     return;

@@ -38,8 +38,10 @@ class CSetupSceneManager : public CSceneManager {
 
   std::string SceneName() const override { return KCDefine::B_SCENE_NAME_SETUP; }
 
-  // The sender of native messages; null (nothing answers) until a bridge is set.
+  // The sender of native messages (tests put in their own); empty: the device
+  // bridge's sender.
   static inline std::function<CDeviceMsgSender*()> DeviceMsgSenderProvider;
+  static CDeviceMsgSender* DeviceMsgSender();
 
  protected:
   void Awake() override;
