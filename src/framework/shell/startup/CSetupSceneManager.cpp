@@ -1,6 +1,7 @@
 #include "framework/shell/startup/CSetupSceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 
 #include "framework/shell/bridge/COrbelMsgSender.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -107,8 +109,14 @@ void CSetupSceneManager::SendDeviceMsg(const std::string& a_oCmd, const std::str
 }
 
 eng::Routine CSetupSceneManager::WaitReply(std::string a_oCmd, int a_nSerial) {
-  co_await eng::WaitRealSeconds(REPLY_TIMEOUT);
-  if (m_nSerial != a_nSerial || m_oPendingCmd != a_oCmd) co_return;
+  // Wall-clock time: a headless run's virtual frames must not outrun a reply
+  // that takes real time to come.
+  const eng::SystemTime oStart = eng::Now();
+  const auto oLimit = std::chrono::milliseconds(static_cast<int>(REPLY_TIMEOUT * 1000.0f));
+  while (eng::Now() - oStart < oLimit) {
+    co_await eng::NextFrame{};
+    if (m_nSerial != a_nSerial || m_oPendingCmd != a_oCmd) co_return;
+  }
   eng::LogWarning("CSetupSceneManager: no reply to '" + a_oCmd + "' within 5 s; going on as with an empty reply");
   OnReceiveDeviceMsg(a_oCmd, "");
 }

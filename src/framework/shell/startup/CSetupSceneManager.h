@@ -5,7 +5,7 @@
 // after its reply, the country. The country reply sets IsSetup and opens the
 // agree scene.
 //
-// A reply that does not come within REPLY_TIMEOUT seconds of real time counts as
+// A reply that does not come within REPLY_TIMEOUT seconds of wall-clock time counts as
 // an empty one, so a silent plug-in never holds the chain; a late reply after
 // that is ignored. An empty device id is stored as "UNKNOWN"; an empty country
 // on a mobile platform as "UNKNOWN" (needs no consent), and off mobile platforms
