@@ -36,6 +36,7 @@ void CInitSceneManager::Start() {
 }
 
 eng::Routine CInitSceneManager::OnStart() {
+  CStartupFunc::LogStep(KCDefine::B_SCENE_NAME_INIT);
   if (Hooks().ShowIndicator) Hooks().ShowIndicator(true, false);
   co_await eng::WaitSeconds(CStartupFunc::STEP_DELAY);
   SetupOffsets();

@@ -1,23 +1,42 @@
 #include "framework/shell/startup/CStartupFunc.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "framework/shell/KCDefine.h"
 #include "framework/shell/loader/CSceneLoader.h"
 #include "framework/shell/startup/CStartSceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
 EStartSceneEvent g_eLastEvent = EStartSceneEvent::NONE;
+// Made while the program loads: the step lines count from (about) the process start.
+const auto g_oProcessStart = std::chrono::steady_clock::now();
+}
+
+void CStartupFunc::LogStep(const std::string& a_oName) {
+  // Diagnostics (--verbose): when each step was asked for, on the process's clock.
+  double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_oProcessStart).count();
+  char szText[160];
+  std::snprintf(szText, sizeof(szText), "Start-up: %s at %.3f s real, %.3f s game", a_oName.c_str(), dSeconds,
+                eng::Time::Instance().TimeSinceStart());
+  eng::LogInfo(szText);
 }
 
 void CStartupFunc::LoadSingleScene(const std::string& a_oName) {
+  LogStep(a_oName);
   CSceneLoader::Inst().LoadScene(a_oName, false, false, false, STEP_DELAY, eng::LoadSceneMode::Single);
 }
 
-void CStartupFunc::LoadAdditiveScene(const std::string& a_oName) { CSceneLoader::Inst().LoadAdditiveScene(a_oName); }
+void CStartupFunc::LoadAdditiveScene(const std::string& a_oName) {
+  LogStep(a_oName);
+  CSceneLoader::Inst().LoadAdditiveScene(a_oName);
+}
 
 void CStartupFunc::UnloadScene(const std::string& a_oName) { CSceneLoader::Inst().UnloadSceneAsync(a_oName); }
 

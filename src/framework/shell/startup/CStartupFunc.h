@@ -15,6 +15,8 @@ struct CStartupFunc {
   static constexpr float STEP_DELAY = 0.15f;
   static constexpr const char* START_SCENE_EVENT_MESSAGE = "OnReceiveStartSceneEvent";
 
+  // Logs (info) the step with the real and game time since the first call.
+  static void LogStep(const std::string& a_oName);
   // LoadScene single, 0.15 s, no fade.
   static void LoadSingleScene(const std::string& a_oName);
   static void LoadAdditiveScene(const std::string& a_oName);
