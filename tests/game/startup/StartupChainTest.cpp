@@ -160,7 +160,6 @@ class StartupChainTest : public fw_test::FrameworkTest {
       if (oName != CSceneManager::PERSISTENT_SCENE_NAME &&
           std::find(m_oSceneOrder.begin(), m_oSceneOrder.end(), oName) == m_oSceneOrder.end()) {
         m_oSceneOrder.push_back(oName);
-        if (getenv("CHAIN_TIMES")) fprintf(stderr, "T %.3f %s\n", m_fTime, oName.c_str());
       }
     }
   }
