@@ -117,8 +117,10 @@ void CAlertPopup::OnTouchCancelBtn() { Answer(false); }
 
 void CAlertPopup::Answer(bool a_bIsOK) {
   if (IsClose() || IsDestroy) return;
+  eng::Handle<CAlertPopup> oSelf(this);
   CFunc::Invoke(m_oCallback, this, a_bIsOK);
-  CPopup::Close();
+  // The answer may have closed or destroyed the alert already.
+  if (oSelf.Get() != nullptr) CPopup::Close();
 }
 
 void CAlertPopup::Close() {

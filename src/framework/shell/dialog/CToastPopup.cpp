@@ -99,14 +99,20 @@ void CToastPopup::OnShow() {
                       });
 }
 
+void CToastPopup::SetupContents() {
+  CPopup::SetupContents();
+  // The show animation applies ShowTimeScale: keep what is set when it starts.
+  ShowTimeScale = eng::Time::Instance().TimeScale();
+}
+
 void CToastPopup::OnReceiveNavStackEvent(ENavStackEvent a_eEvent) {
-  if (a_eEvent != ENavStackEvent::BACK_KEY_DOWN) {
+  if (a_eEvent != ENavStackEvent::BACK_KEY_DOWN && a_eEvent != ENavStackEvent::TOP) {
     CPopup::OnReceiveNavStackEvent(a_eEvent);
     return;
   }
   if (!CNavStackManager::IsCreated()) return;
-  // The component just beneath the toast handles the back key as if the toast
-  // were not there.
+  // The component just beneath the toast handles the back key, and becoming the
+  // top (its time scale), as if the toast were not there.
   const auto& oList = CNavStackManager::Inst().ComponentInfoList();
   for (std::size_t i = oList.size(); i-- > 0;) {
     if (oList[i].m_oComponent.Get() != this) continue;

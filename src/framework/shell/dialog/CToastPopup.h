@@ -27,7 +27,8 @@ class CToastPopup : public CPopup {
   // Leaves the stack alone: the popups opened above it stay.
   void Close() override;
   void OnShow() override;
-  // A toast is passive: the back key goes on to the component beneath it.
+  void SetupContents() override;
+  // A toast is passive: the back key and TOP go on to the component beneath it.
   void OnReceiveNavStackEvent(ENavStackEvent a_eEvent) override;
 
   // No dim background and no touch blocking.

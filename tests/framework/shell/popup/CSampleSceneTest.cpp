@@ -4,6 +4,7 @@
 
 #include "framework/shell/popup/CSampleSceneManager.h"
 #include "framework/shell/popup/PopupTestSupport.h"
+#include "platform/core/AppFacts.h"
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -25,11 +26,27 @@ class CSampleSceneTest : public popup_test::PopupTest {
     m_oWorld.RemoveSystem(&m_oEvents);
     PopupTest::TearDown();
   }
-  // Down and up at the node's centre (an overlay canvas: world units are pixels).
+  // Down and up at the screen point of the node's centre: through the canvas's
+  // camera once the scene's layout has put the canvas on its UI camera, else
+  // (an overlay canvas) world units are pixels.
   void Tap(const std::string& a_oName) {
     eng::Node* pNode = m_oWorld.FindNode(a_oName);
     ASSERT_NE(pNode, nullptr) << a_oName;
-    const glm::vec2 stAt(pNode->GetPosition());
+    glm::vec2 stAt(pNode->GetPosition());
+    eng::Canvas* pCanvas = pNode->GetComponentInParent<eng::Canvas>();
+    if (auto* pRect = pNode->GetComponent<eng::RectTransform>(); pCanvas != nullptr && pRect != nullptr) {
+      eng::Canvas::UpdateAllCanvases();
+      glm::vec3 oCorners[4];
+      pRect->GetWorldCorners(oCorners);
+      const glm::vec3 stWorld = (oCorners[0] + oCorners[2]) * 0.5f;
+      stAt = glm::vec2(stWorld);
+      eng::CameraProjection stView;
+      if (pCanvas->RootCanvas() != nullptr && pCanvas->RootCanvas()->CameraView(stView)) {
+        const glm::vec2 stScreen(static_cast<float>(eng::AppFacts::Instance().screenWidth),
+                                 static_cast<float>(eng::AppFacts::Instance().screenHeight));
+        stView.WorldToScreen(stWorld, stScreen, stAt);
+      }
+    }
     eng::Input::Instance().InjectPointerDown(stAt);
     Frames(1);
     eng::Input::Instance().InjectPointerUp(stAt);
