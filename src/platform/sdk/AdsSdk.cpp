@@ -60,7 +60,6 @@ constexpr const char* kRibbon = "Sprites/UI/Kit/UI_Title_Ribbon";
 constexpr const char* kInner = "Sprites/UI/Kit/UI_Panel_Inner";
 constexpr const char* kBarFrame = "Sprites/UI/Kit/UI_Bar_Frame";
 constexpr const char* kBarFill = "Sprites/UI/Kit/UI_Bar_Fill_Gold";
-constexpr const char* kButton = "Sprites/UI/Kit/UI_Btn_Green_0";
 constexpr const char* kIconClose = "Sprites/UI/Icons/UI_Icon_Close";
 constexpr const char* kIconVideo = "Sprites/UI/Icons/UI_Icon_Video";
 
@@ -157,18 +156,20 @@ std::shared_ptr<AdsViewState> MakeBannerView(AdsBannerPosition position, float h
   state->node = Handle<Node>(root);
   bool top = position == AdsBannerPosition::Top;
   glm::vec2 anchorMin{0.0f, top ? 1.0f : 0.0f}, anchorMax{1.0f, top ? 1.0f : 0.0f};
-  Image* strip = UiImage(root, "img_strip", anchorMin, anchorMax, {0.0f, 0.0f}, {0.0f, heightPx}, kStrip);
-  strip->GetRectTransform()->SetPivot({0.5f, top ? 1.0f : 0.0f});
-  strip->GetRectTransform()->SetAnchoredPosition({0.0f, 0.0f});
-  Node* sn = strip->GetNode();
-  float unit = heightPx / 100.0f;
-  Image* badge = UiImage(sn, "img_badge", {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f * unit + 46.0f * unit, 0.0f},
-                         {92.0f * unit, 56.0f * unit}, kInner, kGold);
+  // A solid plate (the strip sprite has clear edges), the strip over it.
+  Image* plate = UiImage(root, "img_banner", anchorMin, anchorMax, {0.0f, 0.0f}, {0.0f, heightPx}, "", kNight);
+  plate->GetRectTransform()->SetPivot({0.5f, top ? 1.0f : 0.0f});
+  plate->GetRectTransform()->SetAnchoredPosition({0.0f, 0.0f});
+  Node* pn = plate->GetNode();
+  Image* strip = UiImage(pn, "img_strip", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kStrip);
+  strip->SetRaycastTarget(false);
+  float h = heightPx;
+  Image* badge = UiImage(pn, "img_badge", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.12f * h + 0.45f * h, 0.0f}, {0.9f * h, 0.56f * h},
+                         "", kGold);
   badge->SetRaycastTarget(false);
-  UiText(badge->GetNode(), "txt_badge", {0, 0}, {92.0f * unit, 56.0f * unit}, "AD", static_cast<int>(30 * unit), kInk);
-  Text* label = UiText(sn, "txt_label", {20.0f * unit, 0.0f}, {440.0f * unit, 80.0f * unit}, "Test ad",
-                       static_cast<int>(40 * unit), kInk);
-  (void)label;
+  UiText(badge->GetNode(), "txt_badge", {0, 0}, {0.9f * h, 0.56f * h}, "AD", std::max(1, static_cast<int>(0.36f * h)),
+         kInk);
+  UiText(pn, "txt_label", {0.0f, 0.0f}, {6.0f * h, h}, "Test ad", std::max(1, static_cast<int>(0.42f * h)), kCream);
   return state;
 }
 
@@ -216,8 +217,6 @@ std::shared_ptr<AdsViewState> MakeFullscreenView(AdsSdk::Shown kind, double seco
     BindClose(close->GetNode(), close, state);
     state->closeButton = Handle<Node>(close->GetNode());
   }
-  (void)kButton;
-  (void)kCream;
   return state;
 }
 
@@ -257,6 +256,7 @@ void AdsBanner::Show() {
   if (destroyed_ || !loaded_) return;
   if (!state_ || !state_->node.Get()) state_ = MakeBannerView(position_, GetHeightInPixels());
   state_->SetActive(true);
+  AdsSdk::Instance().SetBannerView(state_);
 }
 
 void AdsBanner::Hide() {
@@ -467,6 +467,14 @@ bool AdsSdk::IsResumeAdLoaded() const { return *resumeLoaded_; }
 
 void AdsSdk::SetShown(std::shared_ptr<AdsViewState> state) { shown_ = state; }
 
+void AdsSdk::SetBannerView(std::shared_ptr<AdsViewState> state) { banner_ = state; }
+
+bool AdsSdk::IsBannerVisible() const {
+  auto s = banner_.lock();
+  Node* n = s ? s->node.Get() : nullptr;
+  return n != nullptr && n->IsActiveSelf();
+}
+
 AdsSdk::Shown AdsSdk::ShownAd() const {
   auto s = shown_.lock();
   if (!s || s->node.Get() == nullptr) return Shown::None;
@@ -540,6 +548,7 @@ void AdsSdk::Reset() {
   *resumeLoaded_ = false;
   resumeState_.reset();
   shown_.reset();
+  banner_.reset();
 }
 
 }  // namespace eng

@@ -178,6 +178,7 @@ class AdsSdk : public StandInService {
   void Deliver(std::function<void()> event) { Answer(event, event); }
   void DeliverLoad(std::function<void()> loaded, std::function<void()> failed);
   void SetShown(std::shared_ptr<AdsViewState> state);
+  void SetBannerView(std::shared_ptr<AdsViewState> state);
 
  private:
   mutable std::mutex mutex_;
@@ -189,6 +190,7 @@ class AdsSdk : public StandInService {
   std::shared_ptr<bool> resumeLoaded_ = std::make_shared<bool>(false);
   std::shared_ptr<AdsViewState> resumeState_;
   std::weak_ptr<AdsViewState> shown_;
+  std::weak_ptr<AdsViewState> banner_;
 };
 
 }  // namespace eng

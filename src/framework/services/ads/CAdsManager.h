@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "framework/storage/CPluginInfoTable.h"
 
 namespace eng {
+struct AdsRequest;
 class AdsBanner;
 class AdsRewarded;
 class AdsInterstitial;
@@ -160,21 +162,19 @@ class CAdsManager : public CSingleton<CAdsManager> {
   static bool Has(const std::map<EAdsType, CChecker>& a_oList, EAdsType a_eAdsType);
   bool HasValidID(const char* a_pKey) const;
   const std::string& UnitID(const char* a_pKey) const;
-  std::vector<std::string> RequestTestDevices();
+  eng::AdsRequest BuildRequest();
 
   // Admob network functions (main thread).
   eng::AdsBanner* AdmobBanner(bool a_bIsCreate);
   eng::AdsRewarded* AdmobRewarded(bool a_bIsCreate);
   eng::AdsInterstitial* AdmobInterstitial(bool a_bIsCreate);
-  void OnAdmobInit();
+  void OnAdmobInit(bool a_bIsReady);
   void OnAdmobBannerLoad();
-  void OnAdmobBannerLoadFail();
   void OnAdmobRewardLoadFail();
   void OnAdmobReward(bool a_bHasReward, const std::string& a_oType, double a_dAmount);
   void OnAdmobRewardClose();
-  void OnAdmobFullscreenLoadFail();
   void OnAdmobFullscreenClose();
-  void OnAdmobResumeLoad(const std::string& a_oReply);
+  void OnAdmobResumeLoad(std::optional<bool> a_oLoaded);
   void OnAdmobResumeClose();
 
   float m_fSkipTime = 0.0f;
