@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "framework/services/ads/CAdsManager.h"
 #include "framework/shell/KCDefine.h"
 #include "game/data/DataManager.h"
+#include "game/main/CGiftInfo.h"
 #include "platform/core/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -147,6 +149,7 @@ void SubMainSceneManager::Find_Refs() {
   img_gift_open_star = FindRef<eng::Image>(pTop, "img_gift_open_star");
   txt_gift_open_star = FindRef<eng::Text>(pTop, "txt_gift_open_star");
   slider_gift_open = FindRef<eng::Slider>(pTop, "slider_gift_open");
+  obj_gift_open = FindList<CGiftInfo>(pTop, "obj_main_gift_open");
   btn_gift_close = FindRef<eng::Button>(pTop, "btn_gift_close");
   txt_life_time = FindRef<eng::Text>(pTop, "txt_life_time");
   txt_life = FindRef<eng::Text>(pTop, "txt_life");
@@ -201,9 +204,11 @@ void SubMainSceneManager::Wire_Buttons() {
   Wire(btn_game_gun_back, [](SubMainSceneManager* a_oSelf) { a_oSelf->Scroll_Game_Gun(false); });
 }
 
-// The banner belongs to the ads manager; until it is part of the build the main
-// screen shows none.
-void SubMainSceneManager::Show_Banner() {}
+void SubMainSceneManager::Show_Banner() {
+  CAdsManager& oAds = CAdsManager::Inst();
+  oAds.LoadBannerAds(EAdsType::ADMOB);
+  oAds.ShowBannerAds(EAdsType::ADMOB, nullptr);
+}
 
 void SubMainSceneManager::Check_First_Start() {
   if (DataManager::Player_Data.b_first) return;

@@ -2,6 +2,8 @@
 // set and the progress bar. The current set is the three gifts after the last
 // complete set of claims; once the star-gift table has no further set, the
 // panel keeps showing the last set it has (all claimed).
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "game/data/DataManager.h"
@@ -67,8 +69,9 @@ void SubMainSceneManager::Set_Gift_Slider() {
   float fMin = static_cast<float>(Gift_Clear(nLast - GIFT_SET).value_or(0));
   float fMax = static_cast<float>(Gift_Clear(nLast).value_or(0));
   pSlider->SetMinValue(fMin);
-  pSlider->SetMaxValue(fMax > fMin ? fMax : fMin + 1.0f);
-  pSlider->SetValue(static_cast<float>(Star_Total()));
+  if (fMax <= fMin) fMax = fMin + 1.0f;
+  pSlider->SetMaxValue(fMax);
+  pSlider->SetValue(std::clamp(static_cast<float>(Star_Total()), fMin, fMax));
 }
 
 void SubMainSceneManager::Gift_Popup(bool isOpen) {
