@@ -15,5 +15,5 @@ void CDeviceMsgSender::SendGetStoreVersionMsg(const std::string& a_oAppID, const
   nlohmann::ordered_json oMsg = {{"AppID", a_oAppID},
                                  {"Version", a_oVersion},
                                  {"Timeout", FloatText(a_fTimeout)}};
-  Send(CMD_GET_STORE_VERSION, oMsg.dump(), std::move(a_oCallback));
+  Send(CMD_GET_STORE_VERSION, oMsg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), std::move(a_oCallback));
 }

@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "platform/anim/ParticleEmitter.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AppFacts.h"
@@ -70,7 +70,7 @@ void RegisterEngineComponents() {
   RegisterUiComponents();
   RegisterRenderComponents();
   RegisterAudioComponents();
-  RegisterParticleComponents();
+  RegisterAnimComponents();
   InstallUiSpriteInfoProvider();
 }
 

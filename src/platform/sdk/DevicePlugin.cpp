@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Services.h"
+#include "platform/sdk/AdsSdk.h"
 
 namespace eng {
 
@@ -29,19 +30,19 @@ void DeliverTo(const DevicePlugin::Sink& sink, DevicePlugin::Fault fault, const 
   nlohmann::ordered_json reply = {{"Cmd", cmd}, {"Msg", msg}};
   switch (fault) {
     case DevicePlugin::Fault::Malformed: {
-      std::string text = reply.dump();
+      std::string text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       sink(text.substr(0, text.size() / 2));
       return;
     }
     case DevicePlugin::Fault::MissingMsg:
-      sink(nlohmann::ordered_json{{"Cmd", cmd}}.dump());
+      sink(nlohmann::ordered_json{{"Cmd", cmd}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       return;
     case DevicePlugin::Fault::Duplicate:
-      sink(reply.dump());
-      sink(reply.dump());
+      sink(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      sink(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       return;
     case DevicePlugin::Fault::None:
-      sink(reply.dump());
+      sink(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       return;
   }
 }
@@ -67,6 +68,17 @@ bool IsDeviceId(std::string_view text) {
 }
 
 }  // namespace
+
+DevicePlugin::DevicePlugin() : StandInService("DevicePlugin") { WireResumeAds(); }
+
+void DevicePlugin::WireResumeAds() {
+  SetHandler("LoadResumeAds", [](const std::string&, Reply reply) {
+    AdsSdk::Instance().LoadResumeAd([reply](bool loaded) { reply(loaded ? "true" : "false"); });
+  });
+  SetHandler("ShowResumeAds", [](const std::string&, Reply reply) {
+    AdsSdk::Instance().ShowResumeAd([reply] { reply(""); });
+  });
+}
 
 DevicePlugin& DevicePlugin::Instance() {
   return ServiceInstance<DevicePlugin>("DevicePlugin", [] { return new DevicePlugin(); });
@@ -127,7 +139,7 @@ std::optional<std::string> DevicePlugin::BuiltInReply(const std::string& cmd) {
   if (cmd == "GetStoreVersion") {
     nlohmann::ordered_json reply = {{"Result", "False"}};
     if (!facts.storeVersion.empty()) reply = {{"Result", "True"}, {"Version", facts.storeVersion}};
-    return reply.dump();
+    return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
   if (cmd == "InitAds") return std::string("true");
   // Unwired (no handler): answered as "nothing loaded", "closed" and "dismissed",
@@ -213,10 +225,13 @@ std::vector<std::pair<std::string, std::string>> DevicePlugin::Received() const 
 
 void DevicePlugin::Reset() {
   ResetStandIn();
-  std::lock_guard lock(mutex_);
-  fault_ = Fault::None;
-  handlers_.clear();
-  received_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    fault_ = Fault::None;
+    handlers_.clear();
+    received_.clear();
+  }
+  WireResumeAds();
 }
 
 }  // namespace eng

@@ -9,7 +9,9 @@
 // of the locale, else "US"), "GetStoreVersion" ({"Result":"False"} unless
 // AppFacts::storeVersion is set), "InitAds" ("true"). Commands with a handler
 // (SetHandler: the resume ads, the indicator, toasts and alerts, wired by the
-// modules that own them) run it on the main thread; unwired, "LoadResumeAds"
+// modules that own them) run it on the main thread. The resume-ad commands are
+// wired to AdsSdk from the start ("LoadResumeAds" answers "true" / "false",
+// "ShowResumeAds" answers "" when the ad closes). Unwired, "LoadResumeAds"
 // answers "false", "ShowResumeAds" and "ShowAlert" an empty text. "Init",
 // "Vibrate", "Tracking", "SetAdsTrackingEnable" and the unwired "Indicator" and
 // "ShowToast" are logged.
@@ -47,7 +49,7 @@ class DevicePlugin : public StandInService {
 
   static DevicePlugin& Instance();
 
-  DevicePlugin() : StandInService("DevicePlugin") {}
+  DevicePlugin();
   ~DevicePlugin() override = default;
 
   // The plug-in's one entry point.
@@ -62,7 +64,7 @@ class DevicePlugin : public StandInService {
   // Queues a reply that no command asked for (tests).
   void DeliverReply(const std::string& cmd, const std::string& msg);
   std::vector<std::pair<std::string, std::string>> Received() const;
-  // ResetStandIn, no fault, no handlers, nothing received; keeps the sink.
+  // ResetStandIn, no fault, only the resume-ad handlers, nothing received; keeps the sink.
   void Reset();
 
   // The territory of a POSIX locale name ("ko_KR.UTF-8" -> "KR"), upper-cased;
@@ -79,6 +81,7 @@ class DevicePlugin : public StandInService {
 
  private:
   std::optional<std::string> BuiltInReply(const std::string& cmd);
+  void WireResumeAds();
 
   mutable std::mutex mutex_;
   Sink sink_;

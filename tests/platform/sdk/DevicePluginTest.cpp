@@ -94,7 +94,6 @@ TEST_F(DevicePluginTest, CommandsAnswerAsTheDeviceWould) {
       {"GetStoreVersion", "", R"({"Result":"False"})"},
       {"GetStoreVersion", "1.2.3", R"({"Result":"True","Version":"1.2.3"})"},
       {"InitAds", "", "true"},
-      {"LoadResumeAds", "", "false"},  // no ads stand-in wired
       {"ShowAlert", "", ""},
       {"Init", "", std::nullopt},
       {"Vibrate", "", std::nullopt},

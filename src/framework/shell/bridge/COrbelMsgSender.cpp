@@ -47,7 +47,7 @@ void COrbelMsgSender::Send(const std::string& a_oCmd, const std::string& a_oMsg,
 void COrbelMsgSender::SendInitMsg(const std::string& a_oBuildMode, EOrientation a_eOrientation) {
   nlohmann::ordered_json oMsg = {{"BuildMode", a_oBuildMode},
                                  {"Orientation", std::to_string(static_cast<int>(a_eOrientation))}};
-  Send(CMD_INIT, oMsg.dump(), nullptr);
+  Send(CMD_INIT, oMsg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), nullptr);
 }
 
 void COrbelMsgSender::SendGetDeviceIDMsg(CReplyCallback a_oCallback) {
@@ -65,9 +65,9 @@ void COrbelMsgSender::SendSetAdsTrackingEnableMsg(bool a_bIsEnable) {
 void COrbelMsgSender::SendInitAdsMsg(const std::string& a_oResumeAdsID,
                                      const std::vector<std::string>& a_oTestDeviceIDList,
                                      CReplyCallback a_oCallback) {
-  std::string oIDs = a_oTestDeviceIDList.empty() ? "" : nlohmann::json(a_oTestDeviceIDList).dump();
+  std::string oIDs = a_oTestDeviceIDList.empty() ? "" : nlohmann::json(a_oTestDeviceIDList).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   nlohmann::ordered_json oMsg = {{"ResumeAdsID", a_oResumeAdsID}, {"AdmobIDs", oIDs}};
-  Send(CMD_INIT_ADS, oMsg.dump(), std::move(a_oCallback));
+  Send(CMD_INIT_ADS, oMsg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), std::move(a_oCallback));
 }
 
 void COrbelMsgSender::SendLoadResumeAdsMsg(CReplyCallback a_oCallback) {
@@ -87,14 +87,14 @@ void COrbelMsgSender::SendShowAlertMsg(const std::string& a_oTitle, const std::s
                                        CReplyCallback a_oCallback) {
   nlohmann::ordered_json oMsg = {
       {"Title", a_oTitle}, {"Msg", a_oMsg}, {"OKBtnText", a_oOKBtnText}, {"CancelBtnText", a_oCancelBtnText}};
-  Send(CMD_SHOW_ALERT, oMsg.dump(), std::move(a_oCallback));
+  Send(CMD_SHOW_ALERT, oMsg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), std::move(a_oCallback));
 }
 
 void COrbelMsgSender::SendTrackingMsg(const std::string& a_oName,
                                       const std::map<std::string, std::string>& a_oDataList, bool a_bIsStart) {
-  std::string oDatas = a_oDataList.empty() ? "" : nlohmann::json(a_oDataList).dump();
+  std::string oDatas = a_oDataList.empty() ? "" : nlohmann::json(a_oDataList).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   nlohmann::ordered_json oMsg = {{"Name", a_oName}, {"Datas", oDatas}, {"IsStart", BoolText(a_bIsStart)}};
-  Send(CMD_TRACKING, oMsg.dump(), nullptr);
+  Send(CMD_TRACKING, oMsg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), nullptr);
 }
 
 void COrbelMsgSender::SendShowReviewMsg() {

@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/DevicePlugin.h"
 #include "platform/sdk/UrlOpener.h"
 
@@ -198,6 +199,16 @@ TEST_F(CDeviceMsgBridgeTest, CommandsAreEncodedAsThePluginExpects) {
             }));
 }
 
+TEST_F(CDeviceMsgBridgeTest, TextThatIsNotUtf8IsSentAndAnsweredWithReplacementCharacters) {
+  eng::AppFacts::Instance().countryOverride = "K\xff";
+  Sender().SendShowToastMsg("bad \xc3");
+  Sender().SendShowAlertMsg("T\xff", "M", "OK", "", nullptr);
+  Sender().SendGetCountryCodeMsg(Record());
+  Settle();
+  EXPECT_EQ(Plugin().Received()[1].second, "{\"Title\":\"T\xef\xbf\xbd\",\"Msg\":\"M\",\"OKBtnText\":\"OK\",\"CancelBtnText\":\"\"}");
+  EXPECT_EQ(m_oReplies, (Received{{"GetCountryCode", "K\xef\xbf\xbd"}}));
+}
+
 TEST_F(CDeviceMsgBridgeTest, DialogAndAdCommandsGoToTheirHooks) {
   Received oHooked;
   for (const char* pCmd : {"ShowAlert", "LoadResumeAds"}) {
@@ -211,6 +222,29 @@ TEST_F(CDeviceMsgBridgeTest, DialogAndAdCommandsGoToTheirHooks) {
   Settle();
   EXPECT_EQ(oHooked.size(), 2u);
   EXPECT_EQ(m_oReplies, (Received{{"ShowAlert", "OK"}, {"LoadResumeAds", "true"}}));
+}
+
+TEST_F(CDeviceMsgBridgeTest, ResumeAdCommandsReachTheAdsStandIn) {
+  eng::AdsSdk::Instance().SetMode(Mode::Immediate);
+  Sender().SendShowResumeAdsMsg(Record());
+  Settle();
+  EXPECT_EQ(m_oReplies, (Received{{"ShowResumeAds", ""}})) << "nothing loaded: answered as closed";
+
+  Sender().SendLoadResumeAdsMsg(Record());
+  Settle();
+  EXPECT_TRUE(eng::AdsSdk::Instance().IsResumeAdLoaded());
+  Sender().SendShowResumeAdsMsg(Record());
+  Settle();
+  EXPECT_EQ(eng::AdsSdk::Instance().ShownAd(), eng::AdsSdk::Shown::Resume);
+  EXPECT_EQ(m_oReplies.size(), 2u) << "no reply while the ad is up";
+  eng::AdsSdk::Instance().TapClose();
+  Settle();
+  EXPECT_EQ(m_oReplies, (Received{{"ShowResumeAds", ""}, {"LoadResumeAds", "true"}, {"ShowResumeAds", ""}}));
+
+  eng::AdsSdk::Instance().SetNoFill(true);
+  Sender().SendLoadResumeAdsMsg(Record());
+  Settle();
+  EXPECT_EQ(m_oReplies.back(), (std::pair<std::string, std::string>{"LoadResumeAds", "false"}));
 }
 
 TEST_F(CDeviceMsgBridgeTest, ReviewFallsBackToTheStoreAndMailOpensAnEscapedLink) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/FileBrowser.h"
 #include "platform/ui/Text.h"
 
@@ -28,9 +29,8 @@ class CSampleSceneTest : public popup_test::PopupTest {
     m_oWorld.RemoveSystem(&m_oEvents);
     PopupTest::TearDown();
   }
-  // Down and up at the screen point of the node's centre: through the canvas's
-  // camera once the scene's layout has put the canvas on its UI camera, else
-  // (an overlay canvas) world units are pixels.
+  // Down and up at the node's centre on screen: through its canvas's camera when
+  // it has one, else in overlay units (pixels).
   void Tap(const std::string& a_oName) {
     eng::Node* pNode = m_oWorld.FindNode(a_oName);
     ASSERT_NE(pNode, nullptr) << a_oName;
