@@ -18,6 +18,8 @@
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
+#include "platform/sdk/DevicePlugin.h"
+#include "platform/sdk/Permissions.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -45,6 +47,12 @@ int main(int argc, char** argv) {
   facts.storeVersion = options.storeVersion;
   if (options.adSeconds) facts.rewardAdSeconds = *options.adSeconds;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
+  if (options.headless) {
+    // Unpaced virtual frames would let a stand-in's few real milliseconds pass as
+    // minutes of game time: the device answers by the next frame instead.
+    eng::DevicePlugin::Instance().SetMode(eng::StandInService::Mode::Immediate);
+    eng::Permissions::Instance().SetMode(eng::StandInService::Mode::Immediate);
+  }
 
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();
