@@ -51,7 +51,7 @@ wait-node obj_ui_main 5
 quit
 SCRIPT
 
-out=$(SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" timeout 90 "$bin/longshot" --headless --scene 01.MainScene \
+out=$(SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" timeout 90 "$bin/longshot" --headless --scene 01.MainScene --ad-seconds 0 \
   --script "$work/play.txt" 2>"$work/stderr")
 status=$?
 if [ $status -ne 0 ]; then
