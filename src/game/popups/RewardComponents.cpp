@@ -2,6 +2,7 @@
 
 #include "game/popups/CGameRewardPopup.h"
 #include "game/popups/CPopupRoulette.h"
+#include "game/popups/CRewardSample.h"
 #include "game/popups/CRewardPopup.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -11,4 +12,5 @@ void RegisterRewardComponents() {
   eng::ComponentRegistry::Register<CRewardPopup>("CRewardPopup");
   eng::ComponentRegistry::Register<Obj_Reward_Card>("Obj_Reward_Card");
   eng::ComponentRegistry::Register<CPopupRoulette>("CPopupRoulette");
+  eng::ComponentRegistry::Register<CRewardSample>("CRewardSample");
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The reward popups' sample (Scenes/RewardSample: the main scene with three
+// buttons): each button opens one popup through the main scene, as the game
+// does, after crediting what the popup's opener would credit. For looking at the
+// popups and driving them from scripts. Main thread only.
+#include "framework/shell/base/CComponent.h"
+
+class CRewardSample : public CComponent {
+ public:
+  // A stage whose first win has not stepped the road yet, then the road.
+  void Open_Road();
+  // Credits a coin prize and pieces of two guns, then the cards for them.
+  void Open_Cards();
+  // Three keys and a stage of the second band, then the roulette.
+  void Open_Roulette();
+
+ protected:
+  void Start() override;
+};
