@@ -70,7 +70,9 @@ void Obj_Point::Init(int _road_num, int _num) {
   Check_Stat();
 }
 
-bool Obj_Point::Is_Claimed() const { return Has_Step(num); }
+// Claimed by the count of steps taken: game_gift holds stage indexes, which equal
+// the step numbers only while stages are first won in order.
+bool Obj_Point::Is_Claimed() const { return num < static_cast<int>(DataManager::Game_Data.game_gift.size()); }
 
 const Csv_Row* Obj_Point::Row_Of(int a_nNum) {
   try {

@@ -50,7 +50,7 @@ class Obj_Point : public CComponent {
   void Check_Stat();
   // Gives the reward of the point's row.
   void Anim();
-  // game_gift holds this point's number.
+  // The road has passed this point: fewer than `num` + 1 steps are not enough.
   bool Is_Claimed() const;
   // The reward-road row of number `num`, or null (a data error, logged).
   static const Csv_Row* Row_Of(int num);
