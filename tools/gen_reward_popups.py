@@ -72,8 +72,8 @@ def button(name, pos, size, sprite, label, icon=None, active=True):
 def frame(size, title):
     return [
         node("img_frame", [fill_rect(), image(KIT + "UI_Popup_Frame", sliced=True, raycast=True)]),
-        node("img_title", [rect((0, size[1] / 2 - 10), (460, 120)), image(KIT + "UI_Title_Ribbon", sliced=True)],
-             [node("txt_title", [rect((0, 10), (400, 80)), text(title, 46, CREAM)])]),
+        node("img_title", [rect((0, size[1] / 2 - 10), (500, 120)), image(KIT + "UI_Title_Ribbon", sliced=True)],
+             [node("txt_title", [rect((0, 10), (400, 80)), text(title, 42, CREAM)])]),
     ]
 
 def popup(name, cls, size, children, fields=None):
@@ -184,15 +184,20 @@ def card(i, x):
         node("btn_main", [fill_rect(), image("", [1, 1, 1, 0], raycast=True), {"type": "Button"}]),
     ])
 
-def cards(name):
-    W, H = 680, 860
+def cards(name, box):
+    # The star gift's cards come out of a gift box; the road's and the roulette's have none.
+    W, H = (680, 860) if box else (680, 620)
+    cy = -60 if box else 20
     children = [
         "REWARDS",
-        button("btn_main", (0, -350), (280, 104), "UI_Btn_Green_0", "OK", active=False),
-        node("img_shine", [rect((0, 230), (300, 300)), image(ICONS + "UI_Fx_Shine", [1, 1, 1, 0.8])]),
+        button("btn_main", (0, -H / 2 + 90), (280, 104), "UI_Btn_Green_0", "OK", active=False),
+    ]
+    if box:
+        children.append(node("img_shine", [rect((0, 230), (300, 300)), image(ICONS + "UI_Fx_Shine", [1, 1, 1, 0.8])]))
+    children += [
         node("img_box_close", [rect((0, 230), (210, 210)), image("Sprites/UI/Boxes/UI_Icon_Box_01_Big_Off")], active=False),
         node("img_box_open", [rect((0, 230), (210, 210)), image("Sprites/UI/Boxes/UI_Icon_Box_01_Big_On")], active=False),
-        node("obj_cards", [rect((0, -60), (660, 280))], [card(i, x) for i, x in enumerate((-215, 0, 215))]),
+        node("obj_cards", [rect((0, cy), (660, 280))], [card(i, x) for i, x in enumerate((-215, 0, 215))]),
     ]
     return finish(popup(name, "CRewardPopup", (W, H), children))
 
@@ -275,8 +280,8 @@ HDR = "// Made by tools/gen_reward_popups.py; edit the generator, not this file.
 def outputs():
     return {
         ASSETS / "Prefabs/Popup/Popup_Game_Map.json": dump(road(), HDR),
-        ASSETS / "Prefabs/Popup/Popup_Game_Reward.json": dump(cards("Popup_Game_Reward"), HDR),
-        ASSETS / "Prefabs/Popup/Popup_Main_Reward.json": dump(cards("Popup_Main_Reward"), HDR),
+        ASSETS / "Prefabs/Popup/Popup_Game_Reward.json": dump(cards("Popup_Game_Reward", False), HDR),
+        ASSETS / "Prefabs/Popup/Popup_Main_Reward.json": dump(cards("Popup_Main_Reward", True), HDR),
         ASSETS / "Prefabs/Popup/Popup_Roulette.json": dump(roulette(), HDR),
         ASSETS / "Scenes/RewardSample.json": dump(sample(), HDR),
     }

@@ -13,6 +13,7 @@
 #include "platform/core/NodeTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -222,7 +223,30 @@ void CRewardPopup::Init(const std::vector<Gift_Info>& _item, int a_nBox) {
       pCard->GetNode()->SetActive(false);
     }
   }
+  Center_Cards(std::min(_item.size(), obj_Reward_Cards.size()));
   StartRoutine(Co_Cards());
+}
+
+void CRewardPopup::Center_Cards(std::size_t a_nShown) {
+  // The layout spaces the cards evenly; fewer cards than slots sit around the middle.
+  if (a_nShown == 0 || obj_Reward_Cards.size() < 2 || !obj_Reward_Cards[0] || !obj_Reward_Cards[1]) return;
+  eng::RectTransform* pFirst = eng::RectTransform::Of(obj_Reward_Cards[0]->GetNode());
+  eng::RectTransform* pSecond = eng::RectTransform::Of(obj_Reward_Cards[1]->GetNode());
+  if (pFirst == nullptr || pSecond == nullptr) return;
+  if (m_fCardStep == 0.0f) {
+    m_fCardStep = pSecond->GetAnchoredPosition().x - pFirst->GetAnchoredPosition().x;
+    float fSum = 0.0f;
+    for (const auto& oCard : obj_Reward_Cards)
+      if (oCard) fSum += eng::RectTransform::Of(oCard->GetNode())->GetAnchoredPosition().x;
+    m_fCardMiddle = fSum / static_cast<float>(obj_Reward_Cards.size());
+  }
+  for (std::size_t i = 0; i < a_nShown; ++i) {
+    if (!obj_Reward_Cards[i]) continue;
+    eng::RectTransform* pRect = eng::RectTransform::Of(obj_Reward_Cards[i]->GetNode());
+    glm::vec2 stPos = pRect->GetAnchoredPosition();
+    stPos.x = m_fCardMiddle + (static_cast<float>(i) - static_cast<float>(a_nShown - 1) * 0.5f) * m_fCardStep;
+    pRect->SetAnchoredPosition(stPos);
+  }
 }
 
 eng::Routine CRewardPopup::Co_Cards() {

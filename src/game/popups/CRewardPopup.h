@@ -93,5 +93,8 @@ class CRewardPopup : public CPopup {
 
  private:
   eng::Routine Co_Cards();
+  void Center_Cards(std::size_t a_nShown);
   bool m_bIsDone = false;
+  float m_fCardStep = 0.0f;
+  float m_fCardMiddle = 0.0f;
 };

@@ -47,12 +47,9 @@ void CRewardSample::Open_Road() {
 void CRewardSample::Open_Cards() {
   SubMainSceneManager* pManager = SubMainSceneManager::instance;
   if (pManager == nullptr) return;
-  DataManager::Game_Data.coin += 200;
-  Add_Pieces(EGun::SNIPER, 1, 5);
-  Add_Pieces(EGun::SHOTGUN, 2, 3);
+  Add_Pieces(EGun::SHOTGUN, 1, 5);
   DataManager::Save_Game_Data();
-  pManager->Open_Popup_Game_Reward(
-      {Gift_Info{Gift_Type::SNIPER, 1, 5}, Gift_Info{Gift_Type::COIN, 0, 200}, Gift_Info{Gift_Type::SHOTGUN, 2, 3}});
+  pManager->Open_Popup_Main_Reward({Gift_Info{Gift_Type::SHOTGUN, 1, 5}}, 1);
 }
 
 void CRewardSample::Open_Roulette() {

@@ -9,7 +9,7 @@ class CRewardSample : public CComponent {
  public:
   // A stage whose first win has not stepped the road yet, then the road.
   void Open_Road();
-  // Credits a coin prize and pieces of two guns, then the cards for them.
+  // Credits five pieces of shotgun 1, then the cards as a star gift of box 2 shows them.
   void Open_Cards();
   // Three keys and a stage of the second band, then the roulette.
   void Open_Roulette();
