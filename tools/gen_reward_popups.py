@@ -133,9 +133,9 @@ def road():
             node("img_gift_off", [rect((0, 4), (s - 20, s - 20)), image("Sprites/UI/Boxes/UI_Icon_Box_0%d_Off_Small" % (3 if big else 1))], active=False),
             node("img_gift_on", [rect((0, 4), (s - 20, s - 20)), image("Sprites/UI/Boxes/UI_Icon_Box_0%d_On_Small" % (3 if big else 1))], active=False),
             node("img_check", [rect((0, 0), (60, 60)), image(ICONS + "UI_Icon_Check")], active=False),
+            node("txt_num_bg", [rect((s / 2 - 14, -s / 2 + 14), (44, 44)), image("Sprites/UI/Circle", NAVY)],
+                 [node("txt_num", [rect((0, 1), (44, 40)), text("1", 24, CREAM)])]),
         ]
-        if is_road:
-            kids = [k for k in kids]
         comps = [rect((x, y), (s, s)), image("Sprites/UI/Circle", raycast=False),
                  {"type": "Obj_Point", "is_road": is_road}]
         points.append(node("obj_point_%02d" % i, comps, kids))

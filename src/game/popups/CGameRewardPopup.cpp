@@ -10,6 +10,7 @@
 #include "platform/core/NodeTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void Obj_Point::Find_Refs() {
   img_gift_on = Child<eng::Image>(pNode, "img_gift_on");
   img_key = Child<eng::Image>(pNode, "img_key");
   img_coin = Child<eng::Image>(pNode, "img_coin");
+  txt_num = Child<eng::Text>(pNode, "txt_num");
 }
 
 void Obj_Point::VisitFields(eng::FieldVisitor& a_oVisitor) {
@@ -108,6 +110,7 @@ void Obj_Point::Check_Stat() {
       default: break;
     }
   }
+  if (eng::Text* pNum = txt_num.Get()) pNum->SetText(std::to_string(num + 1));
   Set_Shown(img_coin, bCoin);
   Set_Shown(img_key, bKey);
   Set_Shown(img_check, bCheck);

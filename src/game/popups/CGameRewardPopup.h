@@ -24,6 +24,7 @@
 namespace eng {
 class Button;
 class Image;
+class Text;
 }  // namespace eng
 class Csv_Row;
 
@@ -41,6 +42,7 @@ class Obj_Point : public CComponent {
   eng::Handle<eng::Image> img_gift_on;
   eng::Handle<eng::Image> img_key;
   eng::Handle<eng::Image> img_coin;
+  eng::Handle<eng::Text> txt_num;  // optional label: the reward's place on the road, from 1
   bool is_road = false;  // authored: true for a road segment
   Gift_Type type = Gift_Type::NONE;
   eng::Color blue;  // tint of a claimed point

@@ -118,6 +118,8 @@ TEST_F(RewardTest, RoadNumbersItsRewardPointsInBlocksOfTenAndPutsTheMarkerOnTheL
     for (const auto& oPoint : pRoad->obj_points) (oPoint->is_road ? oSegmentNums : oRewardNums).push_back(oPoint->num);
     ASSERT_EQ(oRewardNums.size(), 10u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(oRewardNums[i], c.first + i);
+    Obj_Point* pLast = pRoad->obj_points.back().Get();
+    EXPECT_EQ(pLast->txt_num->GetText(), std::to_string(c.first + 10));
     EXPECT_EQ(oSegmentNums.front(), 0);  // the start has no reward point before it
     EXPECT_EQ(pRoad->now, c.steps);
     if (c.markerNum < 0) EXPECT_EQ(pRoad->road_num, 0);
@@ -345,6 +347,8 @@ TEST_F(RewardTest, SkipLandsOnTheMiddleAndThreeSpinsCreditThePrizesAndShowTheCar
     ASSERT_EQ(pWheel->e_stat, E_Roulette::Start);
     Frames(10);
     EXPECT_EQ(Popup("Popup_Game_Reward"), nullptr);
+    pWheel->OnReceiveNavStackEvent(ENavStackEvent::BACK_KEY_DOWN);  // ignored while spinning
+    EXPECT_FALSE(pWheel->IsClose());
     pWheel->btn_skip->Press();
     EXPECT_EQ(pWheel->e_stat, E_Roulette::Skip);
     EXPECT_NEAR(pWheel->roulette->GetLocalEulerAngles().z, pWheel->Selet_Num * 45.0f + 22.5f, 1e-3f);
