@@ -2,6 +2,7 @@
 # The reward popups played through the automation driver, headless, in their
 # sample scene: the road walks a first win's step and gives its coins; the
 # roulette, skipped three times, spends the keys and shows the reward cards.
+# The road's map button goes back to the map behind the loading overlay.
 # Usage: bash reward_sample.sh <folder of the executables> <source folder> <build folder>
 set -u
 bin=$1 build=$3
@@ -15,6 +16,7 @@ wait-node Popup_Game_Map/btn_main 5
 record game
 tap Popup_Game_Map/btn_main
 wait-gone Popup_Game_Map 2
+wait-gone img_loading 5
 tap btn_sample_roulette
 wait-node btn_skip 5
 tap btn_skip

@@ -1,10 +1,15 @@
-// longshot-tool stages validate: checks a stage list the way the game reads it.
-// Findings are listed on stdout as "FILE: stage N: problem", one per line, then
+// longshot-tool stages validate: checks a stage list the way the game reads it,
+// and against the scene content of the assets folder (--assets, or the usual
+// search): every map number names a map template whose spawn points reach each
+// placement's `pos`, and every `num` a target template. Findings are listed on stdout as "FILE: stage N: problem", one per line, then
 // a summary line "FILE: ..." on the same stream; any finding exits with 1.
 #include "app/tool/StagesCommands.h"
 
 #include <cstdio>
+#include <cstdio>
+#include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -41,6 +46,85 @@ std::string LabelIssue(const nlohmann::ordered_json& doc, const std::string& iss
   return LabelOf(doc, index) + ": " + rest;
 }
 
+// The scene content a stage list names, read from the assets folder: the
+// spawn points of each map template ("Prefabs/Map/map_N", every node below its
+// "obj_pos") and whether each target template ("Prefabs/Target/obj_NNN") exists.
+class SceneContent {
+ public:
+  // Spawn points of map `map`, or nullopt without a template.
+  std::optional<int> MapPoints(int map) {
+    auto it = maps_.find(map);
+    if (it != maps_.end()) return it->second;
+    std::optional<int> points;
+    if (auto doc = Read("Prefabs/Map/map_" + std::to_string(map))) {
+      std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& node) -> const nlohmann::json* {
+        if (node.is_object() && node.value("name", "") == "obj_pos") return &node;
+        if (node.is_object() && node.contains("children") && node["children"].is_array())
+          for (const auto& child : node["children"])
+            if (auto* hit = find(child)) return hit;
+        return nullptr;
+      };
+      std::function<int(const nlohmann::json&)> count = [&](const nlohmann::json& node) {
+        int n = 0;
+        if (node.is_object() && node.contains("children") && node["children"].is_array())
+          for (const auto& child : node["children"]) n += 1 + count(child);
+        return n;
+      };
+      const nlohmann::json* pos = find(*doc);
+      points = pos != nullptr ? count(*pos) : 0;
+    }
+    maps_[map] = points;
+    return points;
+  }
+  bool HasTarget(int num) {
+    auto it = targets_.find(num);
+    if (it != targets_.end()) return it->second;
+    char key[40];
+    std::snprintf(key, sizeof(key), "Prefabs/Target/obj_%03d", num);
+    return targets_[num] = eng::ResolveResourcePath(key, {".json"}).has_value();
+  }
+
+ private:
+  static std::optional<nlohmann::json> Read(const std::string& resource) {
+    auto path = eng::ResolveResourcePath(resource, {".json"});
+    if (!path) return std::nullopt;
+    auto text = eng::fs::ReadFile(*path);
+    if (!text) return std::nullopt;
+    auto doc = nlohmann::json::parse(*text, nullptr, false, true);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
+  }
+  std::map<int, std::optional<int>> maps_;
+  std::map<int, bool> targets_;
+};
+
+std::vector<std::string> CheckContent(const Stage_Datas& list) {
+  std::vector<std::string> problems;
+  SceneContent content;
+  for (const Stage_Data& s : list.datas) {
+    std::string label = "stage " + std::to_string(s.stage);
+    auto add = [&](const std::string& what) { problems.push_back(label + ": " + what); };
+    int points = -1;  // -1: no map template to check against
+    if (s.map >= 0) {
+      points = content.MapPoints(s.map).value_or(-1);
+      if (points < 0) add("map " + std::to_string(s.map) + " has no template Prefabs/Map/map_" + std::to_string(s.map));
+    }
+    for (std::size_t k = 0; k < s.spawn.size(); ++k) {
+      const Spawn_Info& p = s.spawn[k];
+      std::string at = "spawn[" + std::to_string(k) + "]";
+      if (points >= 0 && p.pos >= points)
+        add(at + ": pos " + std::to_string(p.pos) + " is beyond the " + std::to_string(points) + " spawn points of map " +
+            std::to_string(s.map));
+      if (p.num >= 0 && !content.HasTarget(p.num)) {
+        char key[40];
+        std::snprintf(key, sizeof(key), "obj_%03d", p.num);
+        add(at + ": num " + std::to_string(p.num) + " has no target template Prefabs/Target/" + key);
+      }
+    }
+  }
+  return problems;
+}
+
 std::vector<std::string> CheckStages(const Stage_Datas& list) {
   std::vector<std::string> problems;
   std::map<int, std::size_t> seen;  // stage number -> count
@@ -74,8 +158,9 @@ int RunStages(const Args& args) {
   std::string path;
   if (args.size() == 2) {
     path = args[1];
-  } else {
-    eng::InitAppFacts();
+  }
+  eng::InitAppFacts();
+  if (path.empty()) {
     auto resolved = eng::ResolveResourcePath("Csv/stage", {".txt", ".csv", ".json", ".bytes", ".tsv", ""});
     if (!resolved) return Fail("Csv/stage", "no such stage list resource under " + eng::AppFacts::Instance().assetsPath);
     path = *resolved;
@@ -99,6 +184,7 @@ int RunStages(const Args& args) {
     problems.push_back(LabelIssue(doc, key + ": unknown key (the game ignores it)"));
   if (list.datas.empty()) problems.push_back("the list holds no stages");
   for (auto& p : CheckStages(list)) problems.push_back(std::move(p));
+  for (auto& p : CheckContent(list)) problems.push_back(std::move(p));
 
   for (const auto& p : problems) std::printf("%s: %s\n", path.c_str(), p.c_str());
   if (!problems.empty()) {

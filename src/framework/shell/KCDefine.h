@@ -194,6 +194,7 @@ struct KCDefine {
   static inline const std::string U_OBJ_P_G_TOAST_POPUP = "Prefabs/Global/UI/Popup/G_ToastPopup";
   static inline const std::string U_OBJ_P_G_DRAG_RESPONDER = "Prefabs/Global/UI/Responder/G_DragResponder";
   static inline const std::string U_OBJ_P_G_TOUCH_RESPONDER = "Prefabs/Global/UI/Responder/G_TouchResponder";
+  static inline const std::string U_OBJ_P_G_INDICATOR_SPINNER = "Prefabs/Global/UI/Indicator/G_IndicatorSpinner";
   static inline const std::string U_OBJ_P_IMG = "Prefabs/Utility/UI/Image/U_Img";
   static inline const std::string U_OBJ_P_TIMER_MANAGER = "Prefabs/Utility/External/U_TimerManager";
 

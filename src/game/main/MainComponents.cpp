@@ -4,6 +4,7 @@
 #include "game/main/CStageInfo.h"
 #include "game/main/Page_Swiper.h"
 #include "game/main/SubMainSceneManager.h"
+#include "game/play/PlayComponents.h"
 #include "game/popups/RewardComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -13,5 +14,6 @@ void RegisterMainComponents() {
   eng::ComponentRegistry::Register<Obj_Stage>("Obj_Stage");
   eng::ComponentRegistry::Register<Page_Swiper>("Page_Swiper");
   eng::ComponentRegistry::Register<CGiftInfo>("CGiftInfo");
+  RegisterPlayComponents();
   RegisterRewardComponents();
 }

@@ -18,6 +18,7 @@
 // this component, so they stop with the scene. Main thread only.
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 
 #include "game/data/GameRecords.h"
 #include "game/main/MainSceneManager.h"
+#include "game/play/Play_Timers.h"
+#include "game/play/Stage_Rules.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Tween.h"
@@ -281,6 +284,28 @@ class SubMainSceneManager : public MainSceneManager {
   void Scroll_Game_Gun(bool isopen);
   void Change_Model(EGun eGun, int _num);
 
+  // ---- stage play: additions of the play half (keep together) ----
+  // The aiming view: scope overlay or player root, and the camera's field of view.
+  void Scope_On();
+  void Scope_Off();
+  // Runs `a_oCallback` after `a_fSeconds` of game time, as part of the current
+  // play: leaving the play (home, retry, a new start) or deciding it drops it.
+  void Play_After(float a_fSeconds, std::function<void()> a_oCallback);
+  // A play is running: started and neither decided nor left.
+  bool Is_Play_Live() const { return play_live; }
+  // The ends the current play reached, in order (CHANCE, then FAIL or
+  // SUCCESS); a new start empties it.
+  const std::vector<stage_rules::EEnd>& Play_Results() const { return play_results; }
+  // The TIME countdown is running (at most one per play).
+  bool Is_Countdown_Running() const { return timer_routine != 0; }
+  // The full-screen advertisement after a win (the success popup, 2.5 s after
+  // it opens): counts the win when the ads manager's full-screen switch is on
+  // and the cool-down is over; the third such win shows an advertisement and
+  // restarts the cool-down at 30 s. Returns true when one was asked for.
+  bool Count_Win_For_Ads();
+  // Shows the full-screen advertisement; empty: the ads manager's (kind ADMOB).
+  static inline std::function<void()> Show_Fullscreen_Ads;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -314,4 +339,18 @@ class SubMainSceneManager : public MainSceneManager {
   eng::RoutineId timer_routine = 0;
   eng::Tween loading_bar;
   eng::Tween loading_close;
+
+  // ---- stage play: additions of the play half (keep together) ----
+  void Leave_Play();       // cancels everything the play scheduled
+  void Decide_Play();      // the play has its result: no more countdown or chain
+  void Start_Countdown();
+  void Stop_Countdown();
+  void Refresh_Stage_Cells();
+  const Stage_Data* Current_Stage() const;
+  std::vector<eng::Node*> Spawn_Points() const;
+  Play_Timers play_timers;
+  bool play_live = false;
+  bool countdown_hold = false;  // the second-chance popup is open
+  eng::Tween score_slider;
+  std::vector<stage_rules::EEnd> play_results;
 };

@@ -1,9 +1,14 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
 #include "framework/services/ads/CAdsComponents.h"
-#include "framework/shell/resource/CScenePool.h"
+#include "framework/services/analytics/CFlurryManager.h"
+#include "framework/services/social/CFacebookManager.h"
+#include "framework/shell/bridge/CDeviceMsgReceiver.h"
+#include "framework/shell/bridge/COrbelMsgSender.h"
+#include "framework/shell/dialog/CDialogComponents.h"
 #include "framework/shell/input/CInputComponents.h"
 #include "framework/shell/popup/CPopupComponents.h"
+#include "framework/shell/resource/CScenePool.h"
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "framework/shell/schedule/CTaskManager.h"
 #include "framework/shell/sound/CSndManager.h"
@@ -13,10 +18,15 @@
 void RegisterFrameworkComponents() {
   eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
   eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
+  eng::ComponentRegistry::Register<COrbelMsgSender>("COrbelMsgSender");
+  eng::ComponentRegistry::Register<CDeviceMsgReceiver>("CDeviceMsgReceiver");
+  eng::ComponentRegistry::Register<CFlurryManager>("CFlurryManager");
+  eng::ComponentRegistry::Register<CFacebookManager>("CFacebookManager");
   RegisterAdsComponents();
   RegisterLocalizerComponents();
   RegisterResourceComponents();
   RegisterSndComponents();
   RegisterInputComponents();
   RegisterPopupComponents();
+  RegisterDialogComponents();
 }

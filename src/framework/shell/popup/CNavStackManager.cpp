@@ -52,6 +52,19 @@ void CNavStackManager::RemoveComponent(CComponent* a_oComponent) {
   Send(TopComponent(), ENavStackEvent::TOP);
 }
 
+void CNavStackManager::RemoveComponentOnly(CComponent* a_oComponent) {
+  if (a_oComponent == nullptr) return;
+  auto oIter = std::find_if(m_oComponentInfoList.begin(), m_oComponentInfoList.end(), [&](const STComponentInfo& a_stInfo) {
+    return a_stInfo.m_nID == a_oComponent->GetInstanceId();
+  });
+  if (oIter == m_oComponentInfoList.end()) return;
+  const bool bIsTop = std::next(oIter) == m_oComponentInfoList.end();
+  m_oComponentInfoList.erase(oIter);
+  a_oComponent->NavStackCallback = nullptr;
+  Send(a_oComponent, ENavStackEvent::REMOVE);
+  if (bIsTop) Send(TopComponent(), ENavStackEvent::TOP);
+}
+
 void CNavStackManager::SendNavStackEvent(ENavStackEvent a_eEvent) {
   std::erase_if(m_oComponentInfoList, [](const STComponentInfo& a_stInfo) { return a_stInfo.m_oComponent.Get() == nullptr; });
   Send(TopComponent(), a_eEvent);

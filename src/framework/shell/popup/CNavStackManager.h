@@ -28,6 +28,11 @@ class CNavStackManager : public CSingleton<CNavStackManager> {
 
   void AddComponent(CComponent* a_oComponent);
   void RemoveComponent(CComponent* a_oComponent);
+  // Takes only this component off the stack (those above it stay): its hook is
+  // cleared and, unless destroyed, it receives REMOVE; when it was the top, the
+  // new top receives TOP. For components that sit on the stack without owning
+  // what opened above them (a toast).
+  void RemoveComponentOnly(CComponent* a_oComponent);
   // Sends the event to the top component only; an empty stack ignores it.
   void SendNavStackEvent(ENavStackEvent a_eEvent);
 

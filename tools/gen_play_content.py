@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Writes the stage-play templates: the first-person guns' animation (a state
+graph with the parameters "Aim" and "Reload" and the states "Idle", "Aim In",
+"Aim Fire", "Reload", under assets/Anims/Player) and the game panel's
+parts under assets/Prefabs/Main (Game_UI, Game_Top, Game_Left, Game_Right,
+Game_Base, Game_Objs, Game_Pos). Standard library only.
+
+    python3 tools/gen_play_content.py          # rewrite the files
+    python3 tools/gen_play_content.py --check  # fail when a committed file differs
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_targets  # noqa: E402  (the maps and targets, and their spawn points)
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+PALETTE = "Sprites/Models/M_Palette"
+UI = 5
+
+# Gun table rows per kind (the first-person and display models are indexed by gun number).
+GUNS_PER_KIND = 7
+GUN_SLOTS = 4
+
+
+def mesh(name, model, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), **extra):
+    node = {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "mesh": model, "texture": PALETTE}]}
+    node.update(extra)
+    return node
+
+
+# ---- game panel ----------------------------------------------------------------------
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def ui(name, rt, *components, children=None, active=True):
+    node = {"name": name, "layer": UI, "components": [rt, *components]}
+    if not active:
+        node["active"] = False
+    if children:
+        node["children"] = children
+    return node
+
+
+def image(sprite, sliced=False, color=None, hit=False, filled=False):
+    """`hit`: the image takes pointer hits (buttons); others let touches through
+    to the play field. Sliced kit sprites are authored at 100 pixels per unit."""
+    c = {"type": "Image", "sprite": sprite, "imageType": 3 if filled else 1 if sliced else 0}
+    if sliced:
+        c["pixelsPerUnitMultiplier"] = 0.01
+    if filled:
+        c["fillMethod"] = 0
+        c["fillOrigin"] = 0
+    if not hit:
+        c["raycastTarget"] = False
+    if color is not None:
+        c["color"] = color
+    return c
+
+
+def text(value, size, align=4, color=(1, 1, 1, 1), rich=False):
+    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": list(color),
+         "raycastTarget": False}
+    if rich:
+        c["richText"] = True
+    return c
+
+
+KIT = "Sprites/UI/Kit/"
+ICONS = "Sprites/UI/Icons/"
+WHITE = (1, 1, 1, 1)
+CREAM = (1.0, 0.97, 0.91, 1)
+
+
+def bar(name, fill, size, at, value=0.0, max_value=1.0, children=()):
+    """A slider shown as a bar: frame, and a fill that the slider stretches.
+    `at`: the bar's path from its template's root, for the fill reference."""
+    return ui(name, rect(size=size), image(KIT + "UI_Bar_Frame", sliced=True),
+              {"type": "Slider", "interactable": False, "fillRect": {"node": at + "/" + name + "/fill_area/fill"},
+               "minValue": 0, "maxValue": max_value, "value": value},
+              children=[ui("fill_area", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                         "sizeDelta": [-16, -12]},
+                           children=[ui("fill", rect(stretch=True), image(KIT + fill, filled=True))]),
+                        *children])
+
+
+def game_ui():
+    return ui("obj_ui_game", rect(stretch=True), children=[
+        ui("obj_scope", rect(stretch=True), image("Sprites/UI/Game/UI_Scope"), active=False),
+        ui("obj_game_cross", rect(size=(128, 128)), image("Sprites/UI/Game/UI_Crosshair"), active=False),
+        ui("obj_game_shotgun", rect(size=(256, 256)), image("Sprites/UI/Game/UI_Shotgun_Aim"), active=False),
+    ])
+
+
+def game_top():
+    # Stars sit on the score bar at one half, four fifths and the full goal.
+    bar_w = 400
+    stars = [ui("star_%d" % i, rect(pos=(-bar_w / 2 + bar_w * t, 0), size=(56, 56)),
+                image(ICONS + "UI_Icon_Star_On"), active=False)
+             for i, t in enumerate((0.5, 0.8, 1.0))]
+    return ui("obj_top_game", rect(stretch=True), children=[
+        ui("obj_game_bar", rect(pos=(0, -75), size=(700, 130)),
+           image(KIT + "UI_Panel_Dark", sliced=True), children=[
+               ui("txt_game_stat_score", rect(pos=(-60, 30), size=(440, 56)),
+                  text("<color=#FFE123>0</color>/0", 40, rich=True)),
+               bar("slider_game_stat", "UI_Bar_Fill_Gold", (bar_w, 40), "obj_game_bar", children=[
+                   ui("obj_star", rect(stretch=True), children=stars)]),
+               ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear", hit=True),
+                  {"type": "Button"}),
+           ]),
+        ui("obj_game_time", rect(pos=(110, -185), size=(360, 60)), children=[
+            ui("img_time", rect(pos=(-200, 0), size=(64, 64)), image(ICONS + "UI_Icon_Clock")),
+            bar("slider_game_time", "UI_Bar_Fill_Blue", (280, 40), "obj_game_time", value=30, max_value=30),
+            ui("txt_game_time", rect(pos=(0, 0), size=(120, 50)), text("30", 32)),
+        ]),
+        ui("obj_game_bullet", rect(pos=(-245, -190), size=(200, 80)),
+           image(KIT + "UI_Panel_Dark", sliced=True), children=[
+               ui("img_bullet", rect(pos=(-60, 0), size=(32, 64)), image(ICONS + "UI_Icon_Bullet")),
+               ui("txt_game_bullet", rect(pos=(20, 0), size=(130, 64)), text("0", 40, color=CREAM)),
+           ]),
+        # The banner slides along x at local y 0 of its holder, a third down the screen.
+        ui("obj_game_score_at", rect(pos=(0, -430), size=(0, 0)), children=[
+            ui("obj_game_score", rect(pos=(-1000, 0), size=(420, 130)), image(KIT + "UI_Banner_Strip", sliced=True),
+               children=[ui("txt_game_score", rect(stretch=True), text("MISS", 64, color=WHITE))])]),
+    ])
+
+
+def gun_slot(i):
+    return ui("slot_%d" % i, rect(pos=(0, 200 - i * 165), size=(200, 140)),
+              image(KIT + "UI_Card_Frame", sliced=True, hit=True), {"type": "Button"}, {"type": "Obj_Gun"}, children=[
+                  ui("img_game_gun", rect(pos=(0, 10), size=(170, 85)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
+                  ui("txt_game_gun_rank", rect(pos=(-65, -45), size=(60, 40)), text("B", 32)),
+                  ui("img_game_gun_select", rect(pos=(-80, 45), size=(48, 48)), image(ICONS + "UI_Icon_Check"),
+                     active=False),
+              ])
+
+
+def game_right():
+    return ui("obj_right_game", rect(stretch=True), children=[
+        ui("btn_game_gun", rect(pos=(-100, -520), size=(150, 110)),
+           image(KIT + "UI_Btn_Blue_0", sliced=True, hit=True), {"type": "Button"}, children=[
+               ui("img_gun", rect(size=(130, 65)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00"))]),
+        ui("obj_game_gun_slot", rect(pos=(300, 0), size=(300, 780), pivot=(1, 0.5)),
+           image(KIT + "UI_Panel_Dark", sliced=True, hit=True), active=False, children=[
+               # Children of a rect with a side pivot sit about the pivot: the slot list is
+               # placed by offset over the visible part of the column.
+               ui("scroll_game_gun", rect(pos=(-25, 0), size=(250, 780)),
+                  children=[gun_slot(i) for i in range(GUN_SLOTS)]),
+               ui("btn_game_gun_back", rect(anchor=(0.5, 1), pos=(-115, -50), size=(72, 72)),
+                  image(ICONS + "UI_Icon_Close", hit=True), {"type": "Button"}),
+           ]),
+    ])
+
+
+def game_left():
+    return ui("obj_left_game", rect(stretch=True))
+
+
+def game_base():
+    return {"name": "Game_Base", "children": [
+        {"name": "Scope_Camera", "active": False, "components": [{"type": "Camera", "fieldOfView": 104}]},
+        {"name": "Bullet_Camera", "active": False,
+         "components": [{"type": "Camera", "fieldOfView": 60, "depth": 10}, {"type": "Follow_Camera"}]},
+        {"name": "Game_Play", "components": [{"type": "Game_Play"}]},
+    ]}
+
+
+FP_POS = (0.2, -0.3, 0.5)
+AIM_POS = (0.08, -0.22, 0.44)  # raised: nearer the line of sight
+PLAYER_GRAPH = "Anims/Player/Player_Graph"
+
+
+def key(time, value, ease=None):
+    k = {"time": time, "value": list(value)}
+    if ease:
+        k["ease"] = ease
+    return k
+
+
+def clip(*tracks):
+    return {"tracks": [{"property": prop, "keys": keys} for prop, keys in tracks]}
+
+
+def player_anims():
+    recoil = (AIM_POS[0], AIM_POS[1] + 0.03, AIM_POS[2] - 0.08)
+    dip = (FP_POS[0], FP_POS[1] - 0.2, FP_POS[2] - 0.05)
+    clips = {
+        "Idle": clip(("position", [key(0, FP_POS)]), ("rotation", [key(0, (0, 0, 0))])),
+        "Aim_In": clip(("position", [key(0, FP_POS, "OutCubic"), key(0.3, AIM_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "OutCubic"), key(0.3, (0, -3, 0))])),
+        "Aim_Fire": clip(("position", [key(0, AIM_POS, "OutQuad"), key(0.06, recoil, "InOutSine"), key(0.35, AIM_POS)]),
+                         ("rotation", [key(0, (0, -3, 0), "OutQuad"), key(0.06, (-9, -3, 0), "InOutSine"),
+                                       key(0.35, (0, -3, 0))])),
+        "Reload": clip(("position", [key(0, FP_POS, "InOutSine"), key(0.4, dip, "InOutSine"), key(0.9, FP_POS)]),
+                       ("rotation", [key(0, (0, 0, 0), "InOutSine"), key(0.4, (25, 0, 10), "InOutSine"),
+                                     key(0.9, (0, 0, 0))])),
+    }
+    graph = {
+        "parameters": {"Aim": False, "Reload": False},
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Anims/Player/Idle"},
+                   {"name": "Aim In", "clip": "Anims/Player/Aim_In"},
+                   {"name": "Aim Fire", "clip": "Anims/Player/Aim_Fire"},
+                   {"name": "Reload", "clip": "Anims/Player/Reload"}],
+        "transitions": [{"from": "Idle", "to": "Reload", "conditions": {"Reload": True}},
+                        {"from": "Idle", "to": "Aim In", "conditions": {"Aim": True}},
+                        {"from": "Aim In", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Aim Fire", "to": "Idle", "conditions": {"Aim": False}},
+                        {"from": "Reload", "to": "Idle", "conditions": {"Reload": False}}],
+    }
+    files = {"Anims/Player/" + name: ("First-person gun clip: %s." % name.replace("_", " "), c) for name, c in clips.items()}
+    files[PLAYER_GRAPH] = ("First-person gun states: raised while \"Aim\", the shotgun's reload while \"Reload\".", graph)
+    return files
+
+
+def game_objs():
+    fp = ([mesh("sniper_%d" % i, "Models/Guns/Gun_Sniper_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
+          [mesh("shotgun_%d" % i, "Models/Guns/Gun_Shotgun_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
+    for node in fp:
+        node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
+        node["components"].append({"type": "Player_Anim"})
+    display = ([mesh("sniper_model_%d" % i, "Models/Guns/Gun_Sniper", pos=(0, -0.2, 2.5), active=False)
+                for i in range(GUNS_PER_KIND)] +
+               [mesh("shotgun_model_%d" % i, "Models/Guns/Gun_Shotgun", pos=(0, -0.2, 2.5), active=False)
+                for i in range(GUNS_PER_KIND)])
+    return {"name": "Game_Objs", "children": [
+        # Each map brings its own light and sky.
+        *[{"template": "Prefabs/Map/map_%d" % i, "name": "map_%d" % i} for i in range(len(gen_targets.MAPS))],
+        {"name": "obj_player", "children": [{"name": "obj_guns", "children": fp}]},
+        {"name": "obj_display", "children": display},
+    ]}
+
+
+def game_pos():
+    return {"name": "obj_pos", "children": gen_targets.spawn_points(gen_targets.STANDARD_ROWS)}
+
+
+HEADERS = {
+    "Prefabs/Main/Game_UI": "The game panel's part under the UI root: scope overlay, crosshair, shotgun reticle.",
+    "Prefabs/Main/Game_Top": "The game panel's part under the top UI root: score bar with stars, settings, time, bullets, shot banner.",
+    "Prefabs/Main/Game_Left": "The game panel's part under the left UI root.",
+    "Prefabs/Main/Game_Right": "The game panel's part under the right UI root: the gun button and the slot column.",
+    "Prefabs/Main/Game_Base": "The play half's cameras and the aiming component under the scene's base.",
+    "Prefabs/Main/Game_Objs": "The play half's world objects: light, maps, first-person guns below obj_player, display models.",
+    "Prefabs/Main/Game_Pos": "The shared spawn points (map_0's layout), for maps without their own obj_pos.",
+}
+
+
+def outputs():
+    files = {}
+    files.update(player_anims())
+    parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
+             "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
+    for name, tree in parts.items():
+        files["Prefabs/Main/" + name] = (HEADERS["Prefabs/Main/" + name], tree)
+    return {path: "// %s\n// Made by tools/gen_play_content.py.\n%s\n" % (head, json.dumps(tree, indent=1))
+            for path, (head, tree) in files.items()}
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for rel, body in outputs().items():
+        path = os.path.join(ROOT, rel + ".json")
+        old = open(path).read() if os.path.exists(path) else None
+        if old == body:
+            continue
+        if check:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(body)
+    if stale:
+        print("stale: " + ", ".join(stale) + " (run tools/gen_play_content.py)", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
