@@ -212,7 +212,10 @@ void CPopupRoulette::Result() {
   }
   DataManager::Save_Game_Data();
   m_bIsDone = true;
-  if (SubMainSceneManager* pManager = SubMainSceneManager::instance) pManager->Open_Popup_Game_Reward(oPrizes);
+  if (SubMainSceneManager* pManager = SubMainSceneManager::instance) {
+    pManager->Set_Main_Coin_Txt();  // the counter shows the coins just won
+    pManager->Open_Popup_Game_Reward(oPrizes);
+  }
   if (eng::Button* pClose = btn_close.Get()) pClose->GetNode()->SetActive(true);
 }
 

@@ -363,6 +363,7 @@ TEST_F(RewardTest, SkipLandsOnTheMiddleAndThreeSpinsCreditThePrizesAndShowTheCar
     if (pWheel->items[nCell] == 3) nCoins += pWheel->vals[nCell];
   }
   EXPECT_EQ(DataManager::Game_Data.coin, nCoins);
+  EXPECT_EQ(Text(pManager->txt_main_coin), std::to_string(nCoins));
   for (EGun eGun : {EGun::SNIPER, EGun::SHOTGUN}) {
     int nPieces = 0;
     for (const Gift_Info& i : oExpected)
