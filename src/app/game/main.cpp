@@ -9,6 +9,8 @@
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "framework/shell/base/FrameworkComponents.h"
+#include "game/editor/EditorManager.h"
+#include "game/editor/Editor_File.h"
 #include "game/main/MainComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();
   RegisterMainComponents();
+  RegisterEditorComponents();
+  editor_file::Output_Override = options.stageOut;
   int code = 0;
   {
     // The world goes before the process-wide services it uses.
@@ -57,7 +61,10 @@ int main(int argc, char** argv) {
 
     // Until the game's own start-up scenes exist: the printing demo headless, the
     // rendered demo in a window.
-    std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
+    std::string scene = options.editor           ? EditorManager::SCENE_NAME
+                        : !options.scene.empty() ? options.scene
+                        : options.headless       ? "HeadlessDemo"
+                                                 : "Demo";
     code = app::RunHost(world, options, scene);
   }
   eng::ShutdownServices();
