@@ -5,7 +5,7 @@ The scene holds the two cameras, a light, an empty ObjRoot (the editor copies
 every map and target template into it when it starts, so new content shows up
 without a change here) and the form: a panel across the lower part of the
 portrait screen. The cameras draw the part above the panel.
-Run: python3 tools/gen_editor_scene.py
+Run: python3 tools/gen_editor_scene.py [--check]
 """
 import json
 import os
@@ -177,10 +177,17 @@ def scene():
 
 
 def main():
-    body = json.dumps(scene(), indent=1)
+    import sys
+    text = ("// The stage editor (longshot --editor). Made by tools/gen_editor_scene.py.\n"
+            + json.dumps(scene(), indent=1) + "\n")
+    if "--check" in sys.argv:
+        with open(OUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print(OUT + ": differs from what tools/gen_editor_scene.py writes")
+                sys.exit(1)
+        return
     with open(OUT, "w", encoding="utf-8") as f:
-        f.write("// The stage editor (longshot --editor). Made by tools/gen_editor_scene.py.\n")
-        f.write(body + "\n")
+        f.write(text)
 
 
 if __name__ == "__main__":
