@@ -88,8 +88,9 @@ def dropdown(name, x, y, w, options):
     base = PATH + name
     item_h = 52
     tpl = ui("Template", [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1],
-         "sizeDelta": [0, item_h * len(options) + 8], "anchoredPosition": [0, 0]},
+        # Point anchors: the open list is moved under the canvas and keeps its size.
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 1],
+         "sizeDelta": [w, item_h * len(options) + 8], "anchoredPosition": [0, -14]},
         sliced("UI_Panel_Inner")],
         [ui("Content", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                          "sizeDelta": [0, item_h], "anchoredPosition": [0, -4]}],

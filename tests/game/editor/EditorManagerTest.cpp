@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -276,6 +277,26 @@ TEST_F(EditorTest, AFieldThatHoldsNoNumberKeepsItsValue) {
   Type(pEditor->input_obj, "two");
   pEditor->Select_Target();
   EXPECT_EQ(pEditor->selet_target, 1);
+}
+
+// The lists' templates come from the scene file, inactive: an open list must
+// still stand at its dropdown, not at the canvas's edge.
+TEST_F(EditorTest, AnOpenListStandsBelowItsDropdown) {
+  EditorManager* pEditor = Open();
+  for (eng::Dropdown* pDrop : {pEditor->drop_type.Get(), pEditor->drop_mode.Get()}) {
+    pDrop->Show();
+    std::vector<eng::Node*> oItems = pDrop->ShownItems();
+    ASSERT_EQ(oItems.size(), 2u);
+    glm::vec3 oDrop[4], oItem[4];
+    eng::RectTransform::Of(pDrop->GetNode())->GetWorldCorners(oDrop);
+    eng::RectTransform::Of(oItems[0])->GetWorldCorners(oItem);
+    const float fHeight = oDrop[1].y - oDrop[0].y;
+    EXPECT_LT(oItem[1].y, oDrop[1].y) << pDrop->GetNode()->GetName();
+    EXPECT_GT(oItem[1].y, oDrop[0].y - fHeight) << pDrop->GetNode()->GetName();
+    EXPECT_NEAR(oItem[0].x + oItem[2].x, oDrop[0].x + oDrop[2].x, fHeight) << pDrop->GetNode()->GetName();
+    pDrop->Hide();
+    Frames(1);
+  }
 }
 
 TEST(EditorFileTest, ParsesOnlyDecimalIntegers) {
