@@ -10,5 +10,6 @@ python3 "$src/tools/gen_stages.py" --check || status=1
 python3 "$src/tools/gen_play_content.py" --check || status=1
 python3 "$src/tools/gen_popups.py" --check || status=1
 python3 "$src/tools/gen_reward_popups.py" --check || status=1
+python3 "$src/tools/gen_editor_scene.py" --check || status=1
 [ $status -eq 0 ] && echo "tool_data_generators: ok"
 exit $status
