@@ -8,6 +8,7 @@ status=0
 python3 "$src/tools/gen_tables.py" --check || status=1
 python3 "$src/tools/gen_stages.py" --check || status=1
 python3 "$src/tools/gen_play_content.py" --check || status=1
+python3 "$src/tools/gen_popup_content.py" --check || status=1
 python3 "$src/tools/gen_popups.py" --check || status=1
 python3 "$src/tools/gen_reward_popups.py" --check || status=1
 python3 "$src/tools/gen_editor_scene.py" --check || status=1

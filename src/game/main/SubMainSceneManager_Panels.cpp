@@ -5,6 +5,11 @@
 
 #include "framework/shell/KCDefine.h"
 #include "framework/shell/popup/CPopup.h"
+#include "game/popups/CGameSettingPopup.h"
+#include "game/popups/CGunBookPopup.h"
+#include "game/popups/CGunPopup.h"
+#include "game/popups/CMainAdsPopup.h"
+#include "game/popups/CMainSettingPopup.h"
 #include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/SubMainSceneManager.h"
@@ -189,12 +194,14 @@ constexpr auto NO_INIT = [](CPopup*) {};
 CPopup* SubMainSceneManager::Open_Popup_Game_Setting() {
   Play_FX("popup");
   Set_Game_Stat(EGameStat::PAUSE);
-  return Open_Popup<CPopup>("Popup_Game_Setting", KDefine::G_POPUP_GAME_SETTING, NO_INIT);
+  return Open_Popup<CGameSettingPopup>("Popup_Game_Setting", KDefine::G_POPUP_GAME_SETTING,
+                                       [](CGameSettingPopup* a_pPopup) { a_pPopup->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Main_Setting() {
   Play_FX("popup");
-  return Open_Popup<CPopup>("Popup_Main_Setting", KDefine::G_POPUP_MAIN_SETTING, NO_INIT);
+  return Open_Popup<CMainSettingPopup>("Popup_Main_Setting", KDefine::G_POPUP_MAIN_SETTING,
+                                       [](CMainSettingPopup* a_pPopup) { a_pPopup->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Stage(int m_stage) {
@@ -248,14 +255,17 @@ CPopup* SubMainSceneManager::Open_Popup_Roulette() {
 
 CPopup* SubMainSceneManager::Open_Popup_Gun_Book() {
   Play_FX_At("popup", glm::vec3(0.0f));
-  return Open_Popup<CPopup>("Popup_Gun_Book", KDefine::G_POPUP_GUN_BOOK, NO_INIT);
+  return Open_Popup<CGunBookPopup>("Popup_Gun_Book", KDefine::G_POPUP_GUN_BOOK,
+                                   [](CGunBookPopup* a_pPopup) { a_pPopup->Init(); });
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Gun(EGun, int) {
-  return Open_Popup<CPopup>("Popup_Gun", KDefine::G_POPUP_GUN, NO_INIT);
+CPopup* SubMainSceneManager::Open_Popup_Gun(EGun eGun, int _num) {
+  return Open_Popup<CGunPopup>("Popup_Gun", KDefine::G_POPUP_GUN,
+                               [eGun, _num](CGunPopup* a_pPopup) { a_pPopup->Init(eGun, _num); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Main_Ads() {
   Play_FX("popup");
-  return Open_Popup<CPopup>("Popup_Main_Ads", KDefine::G_POPUP_MAIN_ADS, NO_INIT);
+  return Open_Popup<CMainAdsPopup>("Popup_Main_Ads", KDefine::G_POPUP_MAIN_ADS,
+                                   [](CMainAdsPopup* a_pPopup) { a_pPopup->Init(); });
 }

@@ -80,6 +80,14 @@ class RewardTest : public main_test::MainSceneTest {
       if (oChild->GetName() == a_oName && !oChild->IsDestroyRequested()) return oChild.get();
     return nullptr;
   }
+  // Gun popups open now (one stays until the player closes it).
+  int GunPopups() {
+    eng::Node* pRoot = SubMainSceneManager::instance->SubNode(CSceneManager::ENodeRef::POPUP_UI_ROOT);
+    int nCount = 0;
+    for (const auto& oChild : pRoot->Children())
+      if (oChild->GetName() == "Popup_Gun" && !oChild->IsDestroyRequested()) ++nCount;
+    return nCount;
+  }
   int Logged(const std::string& a_oPart) const {
     return static_cast<int>(std::count_if(m_oLogged.begin(), m_oLogged.end(), [&](const std::string& m) {
       return m.find(a_oPart) != std::string::npos;
@@ -404,12 +412,12 @@ TEST_F(RewardTest, AGunCardThatReachesItsPiecesUnlocksTheGunOnceAndPresentsIt) {
   EXPECT_FLOAT_EQ(pCard->myFloat, 21.0f);
   EXPECT_FALSE(DataManager::Game_Data.gun_Datas.back().islock);
   EXPECT_FALSE(DataManager::Load_Game().gun_Datas.back().islock);
-  EXPECT_EQ(Logged("'Popup_Gun'"), 1);  // the gun popup (its template is another module's)
+  EXPECT_EQ(GunPopups(), 1);  // the new gun is presented
   // A later card for the gun, unlocked now, does not present it again.
   DataManager::Game_Data.gun_Datas.back().piese += 3;
   pManager->Open_Popup_Game_Reward({Gift_Info{Gift_Type::SHOTGUN, 1, 3}});
   Seconds(3.5f);
-  EXPECT_EQ(Logged("'Popup_Gun'"), 1);
+  EXPECT_EQ(GunPopups(), 1);
 }
 
 TEST_F(RewardTest, CardsShowEachKindAndOnlyGunsThatReachTheirPiecesUnlock) {
