@@ -1,9 +1,7 @@
 #!/usr/bin/env python3
 """Writes the stage-play templates: the first-person guns' animation (a state
 graph with the parameters "Aim" and "Reload" and the states "Idle", "Aim In",
-"Aim Fire", "Reload", under assets/Anims/Player), the target models obj_000 ... obj_011
-(assets/Prefabs/Target), the four maps map_0 ... map_3 with their "start_pos" and
-twelve spawn points below "obj_pos" (assets/Prefabs/Map), and the game panel's
+"Aim Fire", "Reload", under assets/Anims/Player) and the game panel's
 parts under assets/Prefabs/Main (Game_UI, Game_Top, Game_Left, Game_Right,
 Game_Base, Game_Objs, Game_Pos). Standard library only.
 
@@ -13,6 +11,9 @@ Game_Base, Game_Objs, Game_Pos). Standard library only.
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_targets  # noqa: E402  (the maps and targets, and their spawn points)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PALETTE = "Sprites/Models/M_Palette"
@@ -28,122 +29,6 @@ def mesh(name, model, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), **extra):
             "components": [{"type": "MeshRenderer", "mesh": model, "texture": PALETTE}]}
     node.update(extra)
     return node
-
-
-# ---- targets -------------------------------------------------------------------
-
-RING_CENTRE = 1.2  # the ring models' centre above the ground
-
-
-def mover(offset, speed):
-    """Back and forth `offset` metres either side of the spawn point (a shot
-    freezes it, the shot's end lets it go on)."""
-    return {"type": "PathMover", "mode": "pingPong", "speed": speed,
-            "waypoints": [[-offset, 0, 0], [offset, 0, 0]]}
-
-
-def ring_target(name, small=False, moving=False, spinning=False):
-    rings = [mesh("ring_%d" % i, "Models/Targets/Target_Ring_%d" % i) for i in range(5)]
-    if small:
-        # Half-size rings about the same centre, turning about it.
-        for r in rings:
-            r["position"] = [0, -RING_CENTRE, 0]
-        rings = [{"name": "rings", "position": [0, RING_CENTRE, 0], "scale": [0.5, 0.5, 0.5], "children": rings}]
-    node = {"name": name, "children": [mesh("stand", "Models/Targets/Target_Ring_Stand")] + rings}
-    components = []
-    if moving:
-        components.append(mover(1.5, 1.2))
-    if spinning:
-        components.append({"type": "ClipPlayer", "clips": ["Anims/Targets/Ring_Spin"]})
-    if components:
-        node["components"] = components
-    return node
-
-
-def figure_target(name, moving=False):
-    node = {"name": name, "children": [mesh("stand", "Models/Targets/Target_Human_Stand"),
-                                       mesh("body", "Models/Targets/Target_Human_Body"),
-                                       mesh("head", "Models/Targets/Target_Human_Head")]}
-    if moving:
-        node["components"] = [mover(2.0, 1.0)]
-    return node
-
-
-def target_anims():
-    spin = {"loop": True, "tracks": [{"path": "rings", "property": "rotation",
-                                      "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 4, "value": [0, 360, 0]}]}]}
-    return {"Anims/Targets/Ring_Spin": ("The small ring turning about its upright axis, once in 4 s.", spin)}
-
-
-def breakable(name, model):
-    # On a table, so that it stands near the line of sight; a little larger than
-    # life, so that it reads at the firing distance.
-    return {"name": name, "children": [mesh("table", "Models/Props/Prop_Table"),
-                                       mesh("item", "Models/Targets/" + model, pos=(0, 0.77, 0), scale=(1.6, 1.6, 1.6))]}
-
-
-TARGETS = [
-    ring_target("obj_000"),
-    ring_target("obj_001", small=True),
-    figure_target("obj_002"),
-    ring_target("obj_003", moving=True),
-    figure_target("obj_004", moving=True),
-    ring_target("obj_005", small=True, spinning=True),
-    breakable("obj_006", "Target_Bottle"),
-    breakable("obj_007", "Target_Bottle_Crate"),
-    breakable("obj_008", "Target_Jar"),
-    breakable("obj_009", "Target_Barrel"),
-    breakable("obj_010", "Target_Glass"),
-    breakable("obj_011", "Target_Melon"),
-]
-
-# ---- maps ------------------------------------------------------------------------
-
-GROUND_Y = -2.0  # the camera fires from the origin, a little above the targets
-
-
-def spawn_points(spread, depth):
-    """Twelve points in three rows, nearest row first."""
-    points = []
-    for row, z in enumerate((6.0, 6.0 + depth / 2, 6.0 + depth)):
-        half = spread * (1.0 - 0.12 * row)
-        for k in range(4):
-            x = -half + k * (2 * half / 3)
-            points.append({"name": "pos_%d" % len(points), "position": [round(x, 2), GROUND_Y, round(z, 2)]})
-    return points
-
-
-MAPS = [
-    # start_pos (where the camera glide begins), spawn spread and depth, props
-    {"start": (0, 4, -12), "spread": 3.6, "depth": 5,
-     "props": [("wall", "Prop_Wall", (0, 0, 16), (0, 0, 0), (4, 2, 1)),
-               ("fence_l", "Prop_Fence", (-6, 0, 9), (0, 90, 0), (1, 1, 1)),
-               ("fence_r", "Prop_Fence", (6, 0, 9), (0, 90, 0), (1, 1, 1))]},
-    {"start": (-6, 5, -10), "spread": 4.0, "depth": 6,
-     "props": [("crate_0", "Prop_Crate", (-6, 0, 14), (0, 20, 0), (2, 2, 2)),
-               ("crate_1", "Prop_Crate", (6, 0, 15), (0, -15, 0), (2, 2, 2)),
-               ("wall", "Prop_Wall", (0, 0, 18), (0, 0, 0), (5, 1.5, 1))]},
-    {"start": (6, 3, -11), "spread": 3.4, "depth": 6,
-     "props": [("fence_0", "Prop_Fence", (-3, 0, 15), (0, 0, 0), (1.5, 1, 1)),
-               ("fence_1", "Prop_Fence", (3, 0, 15), (0, 0, 0), (1.5, 1, 1)),
-               ("crate", "Prop_Crate", (-7, 0, 8), (0, 30, 0), (1.5, 1.5, 1.5))]},
-    {"start": (0, 7, -14), "spread": 4.4, "depth": 4.5,
-     "props": [("wall_l", "Prop_Wall", (-7, 0, 10), (0, 90, 0), (3, 2, 1)),
-               ("wall_r", "Prop_Wall", (7, 0, 10), (0, 90, 0), (3, 2, 1)),
-               ("wall_b", "Prop_Wall", (0, 0, 16), (0, 0, 0), (5, 2, 1))]},
-]
-
-
-def map_template(index):
-    plan = MAPS[index]
-    props = [mesh(name, "Models/Props/" + model, pos=(p[0], GROUND_Y + p[1], p[2]), rot=rot, scale=scale)
-             for name, model, p, rot, scale in plan["props"]]
-    return {"name": "map_%d" % index, "active": False, "children": [
-        mesh("ground", "Models/Props/Prop_Ground", pos=(0, GROUND_Y, 0)),
-        *props,
-        {"name": "start_pos", "position": list(plan["start"])},
-        {"name": "obj_pos", "children": spawn_points(plan["spread"], plan["depth"])},
-    ]}
 
 
 # ---- game panel ----------------------------------------------------------------------
@@ -349,15 +234,15 @@ def game_objs():
                [mesh("shotgun_model_%d" % i, "Models/Guns/Gun_Shotgun", pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)])
     return {"name": "Game_Objs", "children": [
-        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "DirectionalLight", "intensity": 1.0}]},
-        *[{"template": "Prefabs/Map/map_%d" % i, "name": "map_%d" % i} for i in range(len(MAPS))],
+        # Each map brings its own light and sky.
+        *[{"template": "Prefabs/Map/map_%d" % i, "name": "map_%d" % i} for i in range(len(gen_targets.MAPS))],
         {"name": "obj_player", "children": [{"name": "obj_guns", "children": fp}]},
         {"name": "obj_display", "children": display},
     ]}
 
 
 def game_pos():
-    return {"name": "obj_pos", "children": spawn_points(MAPS[0]["spread"], MAPS[0]["depth"])}
+    return {"name": "obj_pos", "children": gen_targets.spawn_points(gen_targets.STANDARD_ROWS)}
 
 
 HEADERS = {
@@ -373,13 +258,7 @@ HEADERS = {
 
 def outputs():
     files = {}
-    for t in TARGETS:
-        files["Prefabs/Target/%s" % t["name"]] = ("Target model %s (a placeholder built from the kit's models)." % t["name"], t)
-    for i in range(len(MAPS)):
-        files["Prefabs/Map/map_%d" % i] = ("Map %d: ground, props, the camera's start_pos and twelve spawn points." % i,
-                                           map_template(i))
     files.update(player_anims())
-    files.update(target_anims())
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
     for name, tree in parts.items():

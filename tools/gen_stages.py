@@ -19,8 +19,8 @@ DEFAULT_OUT = ROOT / "assets" / "Csv" / "stage.json"
 SNIPER, SHOTGUN = 0, 1
 NORMAL, TIME = 0, 1
 
-MAPS = 4             # map_0 .. map_3
-SPAWN_POINTS = 12    # spawn points 0 .. 11 on every map
+MAPS = 5             # map_0 .. map_4 (tools/gen_targets.py): range, rooftop, harbour, desert, forest
+SPAWN_POINTS = 12    # spawn points 0 .. 11 on every map, nearest row first, left to right
 
 # Target models ("obj_{num:000}") and the points a sniper stage can expect from
 # one good shot at each; breakables are scored by what they add when crushed.
@@ -29,6 +29,11 @@ BOTTLE, BOTTLE_CRATE, JAR, BARREL, GLASS_PANE, MELON = 6, 7, 8, 9, 10, 11
 SHOT_POINTS = {RING_BIG: 30, RING_SMALL: 50, FIGURE: 60, RING_BIG_MOVING: 40, FIGURE_MOVING: 70,
                RING_SMALL_SPINNING: 60}
 BREAK_POINTS = {BOTTLE: 5, BOTTLE_CRATE: 15, JAR: 10, BARREL: 20, GLASS_PANE: 10, MELON: 10}
+# Pieces that score nothing: a crate and a drum a bullet smashes, a steel plate
+# that only takes a hole. They stand in the line of fire on later sniper stages.
+CRATE, DRUM, STEEL_PLATE, BOTTLE_TRIO, BOTTLE_CAROUSEL = 12, 13, 14, 15, 16
+COVER = [STEEL_PLATE, CRATE, DRUM]
+BREAK_POINTS[BOTTLE_TRIO] = BREAK_POINTS[BOTTLE_CAROUSEL] = 15
 
 
 def sniper_stage(stage, rng):
@@ -71,12 +76,33 @@ def shotgun_stage(stage, rng):
     return chosen, bullets, max(score, 10)
 
 
+def extras(stage, egun, score, bullets):
+    """What later stages add on points the main layout left free: cover on
+    sniper stages (one piece from stage 16, one more every 20 stages), tables
+    of three bottles on shotgun stages (from stage 26, one more every 25; every
+    second one on a turntable) with their points added to the goal at the
+    stage's share."""
+    if egun == SNIPER:
+        count = 0 if stage < 16 else min(1 + (stage - 16) // 20, 3)
+        return [COVER[(stage // 2 + k) % len(COVER)] for k in range(count)], score
+    count = 0 if stage < 26 else min(1 + (stage - 26) // 25, 3)
+    share = 0.5 + 0.35 * (stage - 1) / 99
+    tables = [BOTTLE_TRIO if k % 2 == 0 else BOTTLE_CAROUSEL for k in range(count)]
+    return tables, score + int(round(count * BREAK_POINTS[BOTTLE_TRIO] * share / 5.0)) * 5
+
+
 def make_stage(stage, rng):
     # Odd stages are sniper stages, even stages shotgun stages: the slot table
     # picks its cells by the stage's parity and offers guns of that kind.
     egun = SNIPER if stage % 2 == 1 else SHOTGUN
     models, bullets, score = (sniper_stage if egun == SNIPER else shotgun_stage)(stage, rng)
     positions = rng.sample(range(SPAWN_POINTS), len(models))
+    # The extras draw from a generator of their own, so the main layouts stay
+    # as they were before the extras existed.
+    more, score = extras(stage, egun, score, bullets)
+    free = [p for p in range(SPAWN_POINTS) if p not in positions]
+    more = more[:len(free)]
+    models, positions = models + more, positions + random.Random(stage * 7919).sample(free, len(more))
     # Every fifth stage from the tenth on is played against the clock.
     mode = TIME if stage >= 10 and stage % 5 == 0 else NORMAL
     return {

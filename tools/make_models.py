@@ -380,14 +380,14 @@ def bottle(m):
                    "gold", "gold"], segments=18)
 
 
-def bottle_chunk(seed):
-    """A curved shard of bottle glass for the broken copy."""
+def bottle_chunk(seed, colour="bottle", radius=0.08):
+    """A curved shard of bottle (or jar) glass for the broken copy."""
     def make(m):
         rng = random.Random(seed)
         a0 = rng.uniform(0, 2 * math.pi)
         span = rng.uniform(0.7, 1.2)
         h0, h1 = rng.uniform(0.0, 0.08), rng.uniform(0.12, 0.2)
-        uv = swatch_uv("bottle")
+        uv = swatch_uv(colour)
         grid = []
         for i in range(4):
             row = []
@@ -396,8 +396,8 @@ def bottle_chunk(seed):
                 h = h0 + (h1 - h0) * i / 3 + rng.uniform(-0.01, 0.01)
                 row.append((a, h))
             grid.append(row)
-        for r, side in ((0.08, 1.0), (0.072, -1.0)):
-            ids = [[m.vertex((r * math.cos(a) - 0.08 * math.cos(a0), h, r * math.sin(a) - 0.08 * math.sin(a0)),
+        for r, side in ((radius, 1.0), (radius * 0.9, -1.0)):
+            ids = [[m.vertex((r * math.cos(a) - radius * math.cos(a0), h, r * math.sin(a) - radius * math.sin(a0)),
                              (side * math.cos(a), 0.0, side * math.sin(a)), uv) for a, h in row] for row in grid]
             for i in range(3):
                 for j in range(3):
@@ -494,6 +494,108 @@ def fence(m):
         m.box((0, y, -0.06), (2.6, 0.12, 0.03), "wood")
 
 
+# ---- pieces of broken targets, and scenery for the maps ----------------------
+
+def plank(length, width, colour="wood"):
+    """A board of a broken crate, centred on its node."""
+    def make(m):
+        m.box((0, 0, 0), (length, 0.03, width), colour)
+        m.box((length * 0.3, 0.016, 0), (0.04, 0.004, width * 0.9), "wood_dark")
+    return make
+
+
+def melon_chunk(seed):
+    def make(m):
+        rng = random.Random(seed)
+        r = rng.uniform(0.05, 0.08)
+        m.ellipsoid((0, 0, 0), (r, r * 0.7, r * 0.8), "melon_dark", rings=6, segments=10,
+                    colours=["melon_dark", "grass"])
+        m.box((0, r * 0.55, 0), (r * 1.5, 0.02, r * 1.3), "target_red")
+    return make
+
+
+def drum(m):
+    prof = [(0.0, 0.0), (0.28, 0.0)]
+    colours = ["steel_dark"]
+    for i, y in enumerate((0.0, 0.04, 0.3, 0.33, 0.6, 0.63, 0.88, 0.92)):
+        prof.append((0.28 if i % 2 == 0 else 0.29, y))
+        colours.append("red" if i % 2 == 0 else "steel_light")
+    prof += [(0.27, 0.92), (0.0, 0.92)]
+    colours += ["steel_dark", "steel_dark"]
+    m.lathe(prof, colours, segments=22)
+    m.box((0, 0.47, -0.285), (0.22, 0.16, 0.01), "gold")
+
+
+def drum_piece(m):
+    m.box((0, 0, 0), (0.3, 0.3, 0.02), "red")
+    m.box((0, 0.12, -0.012), (0.3, 0.04, 0.004), "steel_light")
+
+
+def steel_plate(m):
+    m.box((0, 1.15, 0), (0.9, 0.9, 0.04), "steel")
+    m.box((0, 1.15, -0.022), (0.78, 0.78, 0.004), "steel_light")
+    m.box((0, 0.35, 0.06), (0.08, 0.7, 0.08), "steel_dark")
+    m.box((0, 0.03, 0.06), (0.6, 0.06, 0.4), "steel_dark")
+
+
+def sky_dome(m):
+    """An inward dome of radius 1 from 25 degrees below the horizon to the
+    zenith; v runs from 0 at the horizon to 1 overhead, u once around."""
+    rings, segments = 12, 32
+    grid = []
+    for i in range(rings + 1):
+        el = math.radians(-25 + 115 * i / rings)
+        v = max(0.0, min(1.0, math.degrees(el) / 90.0)) * 0.98 + 0.01
+        row = []
+        for j in range(segments + 1):
+            az = 2 * math.pi * j / segments
+            p = (math.cos(el) * math.sin(az), math.sin(el), math.cos(el) * math.cos(az))
+            row.append(m.vertex(p, (-p[0], -p[1], -p[2]), (j / segments, v)))
+        grid.append(row)
+    for i in range(rings):
+        for j in range(segments):
+            a, b, c, d = grid[i][j], grid[i][j + 1], grid[i + 1][j + 1], grid[i + 1][j]
+            m.tri(a, b, c)
+            m.tri(a, c, d)
+
+
+def pine(m):
+    m.rod((0, 0, 0), (0, 1.2, 0), 0.12, "wood_dark", segments=8)
+    for k, (y, r) in enumerate(((0.8, 1.1), (1.7, 0.85), (2.5, 0.6))):
+        m.lathe([(0.0, y), (r, y), (0.0, y + 1.3)], ["grass_dark" if k % 2 == 0 else "olive"], segments=10)
+
+
+def rock(m):
+    m.ellipsoid((0, 0.35, 0), (0.9, 0.5, 0.7), "stone", rings=5, segments=8)
+    m.ellipsoid((0.6, 0.2, 0.2), (0.45, 0.3, 0.4), "steel_light", rings=4, segments=7)
+
+
+def cactus(m):
+    m.rod((0, 0, 0), (0, 2.2, 0), 0.2, "grass_dark", segments=10)
+    m.ellipsoid((0, 2.2, 0), (0.2, 0.2, 0.2), "grass_dark", rings=4, segments=10)
+    for side, y in ((-1, 1.0), (1, 1.4)):
+        m.rod((0, y, 0), (side * 0.55, y, 0), 0.13, "grass_dark", segments=8)
+        m.rod((side * 0.55, y, 0), (side * 0.55, y + 0.7, 0), 0.13, "grass_dark", segments=8)
+
+
+def tent(m):
+    m.slab([(-1.6, 0.0), (1.6, 0.0), (0.0, 1.9)], -1.5, 1.5, "sand")
+    m.slab([(-0.5, 0.0), (0.5, 0.0), (0.0, 1.0)], -1.52, -1.49, "wood_dark")
+    m.rod((0, 1.9, -1.6), (0, 2.5, -1.6), 0.03, "wood_dark", segments=6)
+    m.box((0.15, 2.4, -1.6), (0.3, 0.18, 0.01), "red")
+
+
+def container(m):
+    m.box((0, 1.3, 0), (6.0, 2.6, 2.4), "white")
+    for k in range(13):
+        m.box((-2.8 + k * 0.466, 1.3, -1.22), (0.12, 2.4, 0.04), "white")
+
+
+def bollard(m):
+    m.lathe([(0.0, 0.0), (0.2, 0.0), (0.2, 0.5), (0.26, 0.55), (0.26, 0.62), (0.0, 0.62)],
+            ["steel_dark", "steel_dark", "ink", "ink", "ink"], segments=12)
+
+
 GAME_MODELS = {
     "Guns/Gun_Sniper": gun_sniper, "Guns/Gun_Shotgun": gun_shotgun,
     "Guns/Gun_Sniper_FP": gun_sniper_fp, "Guns/Gun_Shotgun_FP": gun_shotgun_fp,
@@ -509,6 +611,16 @@ for _i in range(len(RING_RADII)):
     GAME_MODELS["Targets/Target_Ring_%d" % _i] = ring_part(_i)
 for _i in range(4):
     GAME_MODELS["Targets/Target_Bottle_Chunk_%d" % _i] = bottle_chunk(40 + _i)
+for _i in range(3):
+    GAME_MODELS["Targets/Target_Jar_Chunk_%d" % _i] = bottle_chunk(60 + _i, "glass", 0.12)
+    GAME_MODELS["Targets/Target_Melon_Chunk_%d" % _i] = melon_chunk(70 + _i)
+    GAME_MODELS["Targets/Target_Plank_%d" % _i] = plank(0.62 - 0.1 * _i, 0.14 + 0.03 * _i)
+GAME_MODELS.update({
+    "Targets/Target_Drum": drum, "Targets/Target_Drum_Piece": drum_piece,
+    "Targets/Target_Steel_Plate": steel_plate,
+    "Props/Prop_Sky": sky_dome, "Props/Prop_Pine": pine, "Props/Prop_Rock": rock, "Props/Prop_Cactus": cactus,
+    "Props/Prop_Tent": tent, "Props/Prop_Container": container, "Props/Prop_Bollard": bollard,
+})
 
 
 def game_model_text(name):

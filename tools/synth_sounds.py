@@ -387,6 +387,41 @@ def snd_hit_wood():
     return b.samples(0.65, drive=2.0)
 
 
+def snd_wood_break():
+    """A crate or barrel splitting: a dull thud, a crack, and boards clattering."""
+    b = Buffer(0.8)
+    rng = random.Random(121)
+    b.tone(0.0, 0.25, 95, 0.9, ((1, 1.0), (1.9, 0.5), (3.1, 0.2)), attack=0.001, decay=0.08, slide=-0.5)
+    b.noise(0.0, 0.12, 0.9, 122, cutoff=0.55, decay=0.025)
+    for k in range(7):
+        start = 0.08 + rng.uniform(0.0, 0.45)
+        b.tone(start, 0.1, rng.uniform(260, 520), rng.uniform(0.2, 0.45), ((1, 1.0), (2.3, 0.4)), attack=0.001,
+               decay=rng.uniform(0.02, 0.05))
+        b.noise(start, 0.06, 0.25, 130 + k, cutoff=0.35, decay=0.02)
+    return b.samples(0.7, drive=1.5)
+
+
+def snd_glass_shatter():
+    """A jar or pane: a bright crash and a longer shower of small pieces than a bottle."""
+    b = Buffer(1.1)
+    rng = random.Random(141)
+    b.noise(0.0, 0.2, 0.8, 142, cutoff=0.9, highpass=0.7, decay=0.06)
+    for k in range(40):
+        start = rng.uniform(0.0, 0.7) ** 1.4
+        b.tone(start, 0.12, rng.uniform(2600, 7800), rng.uniform(0.1, 0.35), ((1, 1.0), (2.7, 0.35)),
+               attack=0.0005, decay=rng.uniform(0.02, 0.07))
+    return b.samples(0.6)
+
+
+def snd_melon_splat():
+    """A melon bursting: a wet low pop and a soft spray."""
+    b = Buffer(0.6)
+    b.tone(0.0, 0.18, 130, 0.9, ((1, 1.0), (2, 0.3)), attack=0.002, decay=0.05, slide=-1.2)
+    b.noise(0.0, 0.35, 0.7, 151, cutoff=0.18, decay=0.09)
+    b.noise(0.03, 0.25, 0.35, 152, cutoff=0.6, highpass=0.5, decay=0.05)
+    return b.samples(0.65, drive=1.2)
+
+
 def snd_casing():
     b = Buffer(0.5)
     for start, amp in ((0.0, 0.6), (0.14, 0.35), (0.24, 0.2)):
@@ -431,6 +466,7 @@ GAME_SOUNDS = {
     "Game/Gun_Raise": snd_gun_raise, "Game/Bullet_Whoosh": snd_bullet_whoosh,
     "Game/Hit_Target": snd_hit_target, "Game/BottleCrush": snd_bottle_crush, "Game/Hit_Wood": snd_hit_wood,
     "Game/Casing_Drop": snd_casing,
+    "Game/WoodBreak": snd_wood_break, "Game/GlassShatter": snd_glass_shatter, "Game/MelonSplat": snd_melon_splat,
     "Music/BGM_Main": music_loop([("C4", "E4", "G4"), ("G3", "B3", "D4"), ("A3", "C4", "E4"), ("F3", "A3", "C4")],
                                  2, [0, 1, 2, 1], 0.12, 300),
     "Music/BGM_Game": music_loop([("A3", "C4", "E4"), ("F3", "A3", "C4"), ("C4", "E4", "G4"), ("G3", "B3", "D4")],

@@ -5,4 +5,5 @@ src=$2
 python3 "$src/tools/paint_sprites.py" --check
 python3 "$src/tools/synth_sounds.py" --check
 python3 "$src/tools/make_models.py" --check
+python3 "$src/tools/gen_targets.py" --check
 echo "media assets: current"

@@ -154,14 +154,14 @@ grep -qF "$s: stage 4: score is 0" "$work/out" && fail "a misspelt key is not re
 # Against the shipped scene content: a map without a template, a spawn point
 # the map does not have, a target without a template.
 cat >"$work/content.json" <<'EOF'
-{"datas":[{"stage":1,"score":100,"bullet":3,"eGun":0,"map":7,"spawn":[{"num":13,"pos":1,"broken":false}],"mode":0},
+{"datas":[{"stage":1,"score":100,"bullet":3,"eGun":0,"map":7,"spawn":[{"num":99,"pos":1,"broken":false}],"mode":0},
  {"stage":2,"score":100,"bullet":3,"eGun":0,"map":0,"spawn":[{"num":1,"pos":12,"broken":false}],"mode":0}]}
 EOF
 "$tool" stages validate "$work/content.json" >"$work/out" 2>"$work/err"
 [ $? -eq 1 ] || fail "validate a list naming missing content: wanted exit 1"
 c="$work/content.json"
 for p in 'stage 1: map 7 has no template Prefabs/Map/map_7' \
-         'stage 1: spawn[0]: num 13 has no target template Prefabs/Target/obj_013' \
+         'stage 1: spawn[0]: num 99 has no target template Prefabs/Target/obj_099' \
          'stage 2: spawn[0]: pos 12 is beyond the 12 spawn points of map 0'; do
   grep -qF "$c: $p" "$work/out" || fail "content problem '$p' not reported"
 done

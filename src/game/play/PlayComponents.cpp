@@ -4,6 +4,7 @@
 #include "game/play/Follow_Camera.h"
 #include "game/play/Game_Play.h"
 #include "game/play/Player_Anim.h"
+#include "game/play/Target_Motion.h"
 #include "platform/core/ComponentRegistry.h"
 
 void RegisterPlayComponents() {
@@ -11,4 +12,5 @@ void RegisterPlayComponents() {
   eng::ComponentRegistry::Register<Player_Anim>("Player_Anim");
   eng::ComponentRegistry::Register<Follow_Camera>("Follow_Camera");
   eng::ComponentRegistry::Register<Obj_Gun>("Obj_Gun");
+  RegisterTargetComponents();
 }

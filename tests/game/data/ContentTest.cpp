@@ -3,6 +3,7 @@
 // tables cover the 100 stages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "game/data/DataTestSupport.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -155,11 +157,15 @@ TEST_F(ShippedContent, StageListHasOneHundredPlayableStages) {
     EXPECT_GT(s.bullet, 0);
     EXPECT_TRUE(s.eGun == EGun::SNIPER || s.eGun == EGun::SHOTGUN);
     EXPECT_TRUE(s.mode == EMode::NORMAL || s.mode == EMode::TIME);
-    EXPECT_TRUE(s.map >= 0 && s.map < 4);
+    // Maps and target models are the shipped templates (tools/gen_targets.py);
+    // every map has twelve spawn points.
+    EXPECT_TRUE(eng::ResolveResourcePath("Prefabs/Map/map_" + std::to_string(s.map), {".json"})) << "map " << s.map;
     EXPECT_FALSE(s.spawn.empty());
     std::set<int> points;
     for (const Spawn_Info& p : s.spawn) {
-      EXPECT_TRUE(p.num >= 0 && p.num < 12);
+      char key[40];
+      std::snprintf(key, sizeof(key), "Prefabs/Target/obj_%03d", p.num);
+      EXPECT_TRUE(p.num >= 0 && eng::ResolveResourcePath(key, {".json"})) << key;
       EXPECT_TRUE(p.pos >= 0 && p.pos < 12);
       EXPECT_FALSE(p.broken);
       points.insert(p.pos);
