@@ -8,6 +8,7 @@
 #include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/SubMainSceneManager.h"
+#include "game/play/Game_Play.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/NodeTweens.h"
@@ -180,7 +181,7 @@ constexpr auto NO_INIT = [](CPopup*) {};
 
 CPopup* SubMainSceneManager::Open_Popup_Game_Setting() {
   Play_FX("popup");
-  Set_Game_Stat(EGameStat::PAUSE);
+  if (Game_Play* pPlay = Game_Play::instance.Get()) pPlay->Pause();
   return Open_Popup<CPopup>("Popup_Game_Setting", KDefine::G_POPUP_GAME_SETTING, NO_INIT);
 }
 

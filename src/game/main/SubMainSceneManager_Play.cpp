@@ -455,7 +455,8 @@ void SubMainSceneManager::End_Target() {
       pCamera->GetNode()->SetPosition(glm::vec3(0.0f));
     }
     pSelf->Cross_OnOff(true);
-    pSelf->Set_Game_Stat(EGameStat::PLAY);
+    // A shot fired meanwhile (shotgun stages go on at once) keeps its state.
+    if (Game_Play* pPlay = Game_Play::instance.Get()) pPlay->Play_On();
   });
 }
 
