@@ -1,6 +1,7 @@
 #include "game/play/CBullet.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -69,7 +70,7 @@ void CBullet::Update() {
   if (m_bIsDone) return;
   eng::Node* pTarget = target.Get();
   if (pTarget == nullptr || pTarget->IsDestroyRequested()) return;
-  if (glm::length(pTarget->GetPosition() - GetNode()->GetPosition()) <= CLOSE_UP)
+  if (glm::length(pTarget->GetPosition() - GetNode()->GetPosition()) <= CLOSE_UP * Game_Play::Play_Scale())
     if (SubMainSceneManager* pMain = SubMainSceneManager::instance) pMain->Hit_Object();
 }
 
@@ -128,7 +129,6 @@ void CBullet::OnCollisionEnter(const eng::Collision& a_stCollision) {
     }
     const bool bIsNoTarget = !target;
     SubMainSceneManager* pMain = SubMainSceneManager::instance;
-    if (pMain != nullptr) SubMainSceneManager::Play_FX("Hit_Target");
     m_bIsDone = true;
     if (pMain != nullptr) pMain->Check_Game(nScore);
     if (bIsNoTarget && pMain != nullptr) pMain->Hit_Bullet();

@@ -59,6 +59,10 @@ class Game_Play : public CComponent {
   static constexpr float PITCH_RATE = 0.16f;  // degrees per pixel per second
   static constexpr float YAW_RATE = 0.08f;
 
+  // World units per unit of the play world (the object root's scale, which the
+  // screen layout sets): the shot's distances, speeds and radii are in the
+  // play world's own units.
+  static float Play_Scale();
   // Limits one angle of the 0..360 form to from..to about 0 (from < 0 < to).
   static float ClampAngle(float angle, float from, float to);
   // Points for a distance from the centre; -1 (no hit) gives 0.

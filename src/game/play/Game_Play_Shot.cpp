@@ -1,6 +1,8 @@
 // Game_Play's frame step: raise, steer, fire or cancel; the two kinds of shot.
 #include <algorithm>
+#include <cstdio>
 
+#include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/resource/CResManager.h"
 #include "framework/shell/sound/CSndManager.h"
 #include "game/main/SubMainSceneManager.h"
@@ -35,6 +37,12 @@ eng::Node* Copy_Of(const std::string& a_oPath, eng::World& a_oWorld) {
 }
 
 }  // namespace
+
+float Game_Play::Play_Scale() {
+  const eng::Node* pRoot = CSceneManager::ObjRoot();
+  const float fScale = pRoot != nullptr ? pRoot->GetLossyScale().x : 1.0f;
+  return fScale > 0.0f ? fScale : 1.0f;
+}
 
 float Game_Play::ClampAngle(float angle, float from, float to) {
   if (angle < 0.0f) angle += 360.0f;
@@ -139,7 +147,7 @@ void Game_Play::Fire_Sniper(eng::Node* a_pCamera) {
   const glm::vec3 stForward = a_pCamera->Forward();
   eng::Node* pFirst = nullptr;
   if (eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&oWorld)) {
-    for (const eng::RaycastHit& stHit : pPhysics->RaycastAll(stFrom, stForward, RAY_LENGTH)) {
+    for (const eng::RaycastHit& stHit : pPhysics->RaycastAll(stFrom, stForward, RAY_LENGTH * Play_Scale())) {
       eng::Node* pNode = stHit.node.Get();
       destruction* pCrush = pNode != nullptr ? pNode->GetComponent<destruction>() : nullptr;
       if (pCrush == nullptr) continue;
@@ -157,7 +165,7 @@ void Game_Play::Fire_Sniper(eng::Node* a_pCamera) {
     if (pShot == nullptr) pShot = pBullet->AddComponent<CBullet>();
     pShot->target = eng::Handle<eng::Node>(pFirst);
     if (eng::Rigidbody* pBody = pBullet->GetComponent<eng::Rigidbody>())
-      pBody->SetVelocity(pBullet->Forward() * (static_cast<float>(pMain->speed) / 100.0f + 35.0f));
+      pBody->SetVelocity(pBullet->Forward() * (static_cast<float>(pMain->speed) / 100.0f + 35.0f) * Play_Scale());
     pMain->Set_Target(pBullet);
   } else {
     // Without a bullet the shot still resolves, as a miss.
@@ -173,7 +181,8 @@ void Game_Play::Fire_Shotgun(eng::Node* a_pCamera) {
   eng::World& oWorld = *GetNode()->GetWorld();
   if (eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&oWorld)) {
     for (const eng::RaycastHit& stHit :
-         pPhysics->SphereCastAll(a_pCamera->GetPosition(), Range, a_pCamera->Forward(), RAY_LENGTH)) {
+         pPhysics->SphereCastAll(a_pCamera->GetPosition(), Range * Play_Scale(), a_pCamera->Forward(),
+                                 RAY_LENGTH * Play_Scale())) {
       eng::Node* pNode = stHit.node.Get();
       if (destruction* pCrush = pNode != nullptr ? pNode->GetComponent<destruction>() : nullptr) pCrush->Crushing();
     }
@@ -191,7 +200,7 @@ void Game_Play::Spawn_Casing(eng::Node* a_pCamera) {
     pCasing->SetPosition(pPoint->GetPosition());
     pCasing->SetRotation(pPoint->GetRotation());
   } else {
-    pCasing->SetPosition(a_pCamera->GetPosition() + a_pCamera->TransformDirection({0.15f, -0.15f, 0.45f}));
+    pCasing->SetPosition(a_pCamera->GetPosition() + a_pCamera->TransformDirection(glm::vec3(0.15f, -0.15f, 0.45f) * Play_Scale()));
     pCasing->SetRotation(a_pCamera->GetRotation());
   }
   pCasing->SetActive(true);

@@ -1,6 +1,7 @@
 #include "game/play/Shot_Effects.h"
 
 #include "framework/shell/sound/CSndManager.h"
+#include "game/play/Game_Play.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -37,7 +38,7 @@ void Casing::Start() {
   if (eng::Rigidbody* pBody = GetNode()->GetComponent<eng::Rigidbody>()) {
     const glm::vec3 stOut = GetNode()->TransformDirection(
         {push * oRandom.Range(0.8f, 1.2f), push * oRandom.Range(0.6f, 1.0f), -0.3f * push * oRandom.Value()});
-    pBody->SetVelocity(stOut);
+    pBody->SetVelocity(stOut * Game_Play::Play_Scale());
     pBody->SetAngularVelocity({oRandom.Range(-15.0f, 15.0f), oRandom.Range(-15.0f, 15.0f), oRandom.Range(-25.0f, 25.0f)});
   }
   StartRoutine(Drop_Sound(oRandom.Range(0.25f, 0.85f)));
