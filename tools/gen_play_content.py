@@ -174,7 +174,7 @@ def game_base():
         {"name": "Bullet_Camera", "active": False,
          "components": [{"type": "Camera", "fieldOfView": 60, "depth": 10, "nearClip": 0.05},
                         {"type": "Follow_Camera", "offsetX": -0.53, "offsetY": 0.26, "offsetZ": -1.0,
-                         "end_offsetZ": -2.0}]},
+                         "end_offsetZ": -3.0}]},
         {"name": "Game_Play", "components": [{"type": "Game_Play"}]},
     ]}
 

@@ -1,7 +1,7 @@
 #include "game/play/CBullet.h"
 
 #include <cmath>
-#include <cstdio>
+#include <memory>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -96,6 +96,28 @@ eng::Node* CBullet::Place(const std::string& a_oPath, eng::Node* a_pParent) {
   return pCopy;
 }
 
+void CBullet::Wobble(eng::Node* a_pFace, const glm::vec3& a_stPivot) {
+  // The face tips back (its top away from the shooter) about the struck point,
+  // so it never sinks behind what stands behind it, and returns.
+  eng::KillTweensOf(a_pFace);
+  const glm::quat stRotation = a_pFace->GetRotation();
+  const glm::vec3 stArm = a_pFace->GetPosition() - a_stPivot;
+  eng::Handle<eng::Node> oFace(a_pFace);
+  auto pAngle = std::make_shared<float>(0.0f);
+  eng::TweenFloat([pAngle] { return *pAngle; },
+                  [pAngle, oFace, stRotation, stArm, a_stPivot](const float& a_fDegrees) {
+                    *pAngle = a_fDegrees;
+                    eng::Node* pNode = oFace.Get();
+                    if (pNode == nullptr) return;
+                    const glm::quat stTilt = eng::QuatFromEuler({a_fDegrees, 0.0f, 0.0f});
+                    pNode->SetRotation(stTilt * stRotation);
+                    pNode->SetPosition(a_stPivot + stTilt * stArm);
+                  },
+                  WOBBLE_DEGREES, WOBBLE_SECONDS)
+      .SetLoops(2, eng::LoopType::Yoyo)
+      .SetTarget(eng::Handle<eng::Object>(a_pFace));
+}
+
 void CBullet::OnTriggerEnter(eng::Collider& a_oOther) {
   if (m_bIsDone) return;
   eng::Node* pOther = a_oOther.GetNode();
@@ -122,11 +144,7 @@ void CBullet::OnCollisionEnter(const eng::Collision& a_stCollision) {
     eng::Node* pFace = pStruck->GetParent();
     Hole_At(pFace, pPart != nullptr ? Hole_Depth(static_cast<int>(pPart->_target)) : 0.0f);
     const int nScore = pPart != nullptr ? pPart->m_score : 0;
-    if (pFace != nullptr) {
-      // The face tips back (its top away from the shooter) and returns.
-      const glm::quat stTilt = eng::QuatFromEuler({WOBBLE_DEGREES, 0.0f, 0.0f}) * pFace->GetRotation();
-      eng::TweenRotation(pFace, stTilt, WOBBLE_SECONDS).SetLoops(2, eng::LoopType::Yoyo);
-    }
+    if (pFace != nullptr) Wobble(pFace, GetNode()->GetPosition());
     const bool bIsNoTarget = !target;
     SubMainSceneManager* pMain = SubMainSceneManager::instance;
     m_bIsDone = true;

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "framework/shell/base/CComponent.h"
+#include <glm/glm.hpp>
+
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/ContactEvents.h"
@@ -45,6 +47,7 @@ class CBullet : public CComponent, public eng::CollisionHandler, public eng::Tri
   eng::Routine DestroyAfter(float a_fSeconds);
   // Reports the shot once and removes the bullet.
   void Resolve(int a_nScore);
+  static void Wobble(eng::Node* a_pFace, const glm::vec3& a_stPivot);
   eng::Node* Place(const std::string& a_oPath, eng::Node* a_pParent);
   bool m_bIsDone = false;
 };

@@ -21,7 +21,7 @@ class Follow_Camera : public CComponent {
   float offsetY = 0.26f;
   float offsetZ = -1.0f;
   float DelayTime = 0.0f;
-  float end_offsetZ = -2.0f;
+  float end_offsetZ = -3.0f;
   bool is_hit = false;
 
   void Init();
