@@ -3,6 +3,7 @@
 # holding the finger right of and then below the touch-down point turns the
 # view onto the ring, the release fires; the bullet camera shows the flight,
 # the ring's points reach the score, and play comes back for the next shot.
+# A touch that begins on the gun button raises nothing and spends nothing.
 # Usage: bash shooting.sh <folder of the executables> <source folder> <build folder>
 set -u
 bin=$1 build=$3
@@ -65,6 +66,25 @@ out=$(SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" timeout 60 "$bin/longshot
 if [ "$out" != "$expected" ]; then
   echo "FAIL: unexpected answers"
   diff <(echo "$expected") <(echo "$out")
+  tail -20 "$work/stderr"
+  exit 1
+fi
+# The gun button's place on this screen, then a touch there.
+run_script() {
+  SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data2" timeout 60 "$bin/longshot" --headless --scene 01.MainScene \
+    --size 720x1280 --script "$1" 2>>"$work/stderr"
+}
+start='wait-node cell_01
+tap cell_01
+wait-gone img_loading 5
+wait 2.5'
+printf '%s\npos btn_game_gun\nquit\n' "$start" >"$work/pos.txt"
+read -r _ x y _ < <(run_script "$work/pos.txt" | tail -2 | head -1)
+printf '%s\ndown %s %s\nwait 0.6\nactive obj_scope\nup\nwait 0.5\ntext txt_game_bullet\nquit\n' "$start" "$x" "$y" \
+  >"$work/button.txt"
+out=$(run_script "$work/button.txt" | tail -5 | head -4 | tr '\n' ' ')
+if [ "$out" != 'ok false ok ok ok "3" ' ]; then
+  echo "FAIL: a touch on the gun button at $x $y: $out"
   tail -20 "$work/stderr"
   exit 1
 fi

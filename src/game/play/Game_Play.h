@@ -109,4 +109,5 @@ class Game_Play : public CComponent {
   void Cancel();
   void Spawn_Casing(eng::Node* a_pCamera);
   EGameStat m_ePauseFrom = EGameStat::PLAY;
+  bool m_bIsReloadHeard = false;
 };

@@ -90,6 +90,11 @@ void Game_Play::Step(float a_fDeltaTime) {
     pMain->Scope_On();
   }
 
+  // The pump's sound once per reload, when its animation begins.
+  const bool bIsReloading = anim && anim->State() == "Reload";
+  if (bIsReloading && !m_bIsReloadHeard) SubMainSceneManager::Play_FX("Reload_Shotgun");
+  m_bIsReloadHeard = bIsReloading;
+
   if (anim && !isAim && anim->State() == "Reload" && anim->Normalized_Time() >= 0.99f) {
     anim->SetBool("Reload", false);
     isReload = false;
