@@ -267,23 +267,23 @@ def shot_templates():
         # The tracer: a short bright streak left in the air behind the bullet.
         {"name": "trail", "components": [
             {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 160, "worldSpace": True,
-             "startLifetime": [0.18, 0.25], "startSpeed": [0, 0], "startSize": [0.035, 0.05],
-             "startColor": [1.0, 0.93, 0.7, 0.85], "endColor": [1, 1, 1, 0], "sizeOverLifetime": [1.0, 0.3],
-             "blend": 2, "maxParticles": 200}]}]}
+             "startLifetime": [0.18, 0.25], "startSpeed": [0, 0], "startSize": [0.05, 0.08],
+             "startColor": [0.92, 0.92, 0.96, 0.7], "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.2],
+             "blend": 1, "maxParticles": 200, "texture": "Sprites/Particles/SoftDot"}]}]}
     hole = {"name": "Bullet_Hole", "components": [
         {"type": "Impact_Sound", "sounds": [SOUNDS + "Hit_Target"]}], "children": [
         {"name": "mark", "scale": [0.05, 0.05, 0.01], "components": [
             {"type": "MeshRenderer", "mesh": "Primitive/Sphere", "color": [0.08, 0.07, 0.07, 1], "lit": False}]},
         {"name": "puff", "components": [
             {"type": "ParticleEmitter", "looping": False, "duration": 0.6, "rateOverTime": 0, "burstTimes": [0],
-             "burstCounts": [10], "startLifetime": [0.25, 0.45], "startSpeed": [0.6, 1.4], "startSize": [0.03, 0.06],
-             "startColor": [0.95, 0.9, 0.8, 0.9], "endColor": [1, 1, 1, 0], "shapeAngle": 50, "gravity": 0.3,
+             "burstCounts": [10], "startLifetime": [0.25, 0.45], "startSpeed": [0.6, 1.4], "startSize": [0.05, 0.1],
+             "startColor": [0.95, 0.9, 0.8, 0.9], "endColor": [1, 1, 1, 0], "shapeAngle": 50, "gravity": 0.3, "texture": "Sprites/Particles/SoftDot",
              "destroyOnStop": False}]}]}
     impact = {"name": "Impact", "components": [
         {"type": "Impact_Sound", "sounds": [SOUNDS + "Hit_Wood"]},
         {"type": "ParticleEmitter", "looping": False, "duration": 0.8, "rateOverTime": 0, "burstTimes": [0],
-         "burstCounts": [18], "startLifetime": [0.35, 0.7], "startSpeed": [1.2, 3.0], "startSize": [0.05, 0.12],
-         "startColor": [0.78, 0.66, 0.48, 1], "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.4],
+         "burstCounts": [20], "startLifetime": [0.4, 0.8], "startSpeed": [1.2, 3.0], "startSize": [0.15, 0.35],
+         "startColor": [0.42, 0.36, 0.3, 1], "texture": "Sprites/Particles/SoftDot", "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.4],
          "shapeAngle": 35, "gravity": 0.6, "destroyOnStop": True}]}
     casing = {"name": "Casing", "scale": [0.012, 0.035, 0.012], "components": [
         {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.86, 0.66, 0.25, 1]},
@@ -296,6 +296,8 @@ def shot_templates():
         "Impact": "A bullet's impact on any other surface: dust along the contact normal and a knock.",
         "Casing": "The ejected shell casing: pushed out with a spin, a clink, gone after 3 s.",
     }
+    # Particle sizes, speeds and gravity are in the play world's units (the
+    # game scales them with the world when it places a copy).
     return {"Prefabs/Play/" + k: (heads[k], v) for k, v in
             {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing}.items()}
 

@@ -440,6 +440,9 @@ void SubMainSceneManager::Set_Target(eng::Node* bullet) {
   Follow_Camera* pCamera = Bullet_Camera.Get();
   if (pCamera == nullptr) return;
   pCamera->target = eng::Handle<eng::Node>(bullet);
+  // Drawn over the main view, it clears to the same sky.
+  if (eng::Camera* pChase = pCamera->GetNode()->GetComponent<eng::Camera>())
+    if (SubMainCamera() != nullptr) pChase->backgroundColor = SubMainCamera()->backgroundColor;
   pCamera->Init();
   pCamera->GetNode()->SetActive(true);
 }

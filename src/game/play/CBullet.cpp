@@ -9,6 +9,7 @@
 #include "framework/shell/resource/CResManager.h"
 #include "game/main/SubMainSceneManager.h"
 #include "game/play/Game_Play.h"
+#include "game/play/Shot_Effects.h"
 #include "game/play/Target_Score.h"
 #include "game/play/destruction.h"
 #include "platform/core/Log.h"
@@ -89,6 +90,7 @@ eng::Node* CBullet::Place(const std::string& a_oPath, eng::Node* a_pParent) {
   }
   eng::Node* pCopy = oTemplate->Instantiate(*GetNode()->GetWorld(), CSceneManager::ObjRoot(), false);
   if (pCopy == nullptr) return nullptr;
+  Scale_Particles(pCopy, Game_Play::Play_Scale());
   pCopy->SetPosition(GetNode()->GetPosition());
   pCopy->SetRotation(glm::quat(1, 0, 0, 0));
   if (a_pParent != nullptr) pCopy->SetParent(a_pParent, true);

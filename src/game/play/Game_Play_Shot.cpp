@@ -8,6 +8,7 @@
 #include "game/main/SubMainSceneManager.h"
 #include "game/play/CBullet.h"
 #include "game/play/Game_Play.h"
+#include "game/play/Shot_Effects.h"
 #include "game/play/destruction.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -33,7 +34,9 @@ eng::Node* Copy_Of(const std::string& a_oPath, eng::World& a_oWorld) {
     eng::LogError("Game_Play: no template " + a_oPath);
     return nullptr;
   }
-  return oTemplate->Instantiate(a_oWorld, CSceneManager::ObjRoot(), false);
+  eng::Node* pCopy = oTemplate->Instantiate(a_oWorld, CSceneManager::ObjRoot(), false);
+  Scale_Particles(pCopy, Game_Play::Play_Scale());
+  return pCopy;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/shell/sound/CSndManager.h"
 #include "game/play/Game_Play.h"
+#include "platform/anim/ParticleEmitter.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -14,6 +15,15 @@ void Play_One_Of(const std::vector<std::string>& a_oSounds, const glm::vec3& a_s
   CSndManager::Inst().PlayFXSnd(a_oSounds[static_cast<std::size_t>(nIndex)], a_stAt);
 }
 }  // namespace
+
+void Scale_Particles(eng::Node* a_pRoot, float a_fScale) {
+  if (a_pRoot == nullptr) return;
+  for (eng::ParticleEmitter* pEmitter : a_pRoot->GetComponentsInChildren<eng::ParticleEmitter>(true)) {
+    pEmitter->startSize *= a_fScale;
+    pEmitter->startSpeed *= a_fScale;
+    pEmitter->gravity *= a_fScale;
+  }
+}
 
 void Impact_Sound::VisitFields(eng::FieldVisitor& a_oVisitor) {
   CComponent::VisitFields(a_oVisitor);
