@@ -147,6 +147,7 @@ TEST_F(ShootingTest, SniperShotThroughABottleScoresItAndTheRingOnce) {
   const glm::vec3 stGlass = pBottle->GetNode()->TransformPoint({0.0f, 0.1925f, 0.0f});
   pTable->SetPosition(stBull * 0.5f - stGlass);
   const Target_Score* pBullRing = pRing->FindInSubtree("ring_0")->GetComponent<Target_Score>();
+  const glm::vec3 stFaceAt = pRing->FindInSubtree("rings")->GetLocalPosition();
   Frames(2);
 
   const int nBullets = Bullets();
@@ -165,8 +166,18 @@ TEST_F(ShootingTest, SniperShotThroughABottleScoresItAndTheRingOnce) {
   EXPECT_EQ(m_pMain->m_score, pBullRing->m_score + pBottle->score);
   EXPECT_TRUE(pChase->is_hit);  // the close-up near the bottle
   EXPECT_EQ(Count_Bullets(CSceneManager::ObjRoot()), 0);
-  // The hole sits on the ring's face; the banner and the end check follow.
+  // The hole sits under the ring's face, 0.07 out on the shooter's side; the
+  // face has tipped back and come to rest again.
+  eng::Node* pFace = pRing->FindInSubtree("rings");
+  eng::Node* pHole = pFace->FindInSubtree("Bullet_Hole");
+  ASSERT_NE(pHole, nullptr);
+  EXPECT_EQ(pHole->GetParent(), pFace);
+  EXPECT_NEAR(pHole->GetLocalPosition().z, -0.07f, 1e-5f);
+  // The face tipped and came to rest; the banner and the end check follow.
+  EXPECT_GT(glm::length(pFace->GetLocalEulerAngles()), 0.1f);
   Seconds(5.0f);
+  EXPECT_NEAR(glm::length(pFace->GetLocalPosition() - stFaceAt), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(pFace->GetLocalEulerAngles() - glm::vec3(0.0f)), 0.0f, 1e-3f);
   EXPECT_EQ(m_pMain->m_score, pBullRing->m_score + pBottle->score);
   EXPECT_EQ(Play().eGame, EGameStat::PLAY);
   EXPECT_FALSE(Shown(pChase->GetNode()));
