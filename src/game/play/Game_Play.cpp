@@ -52,6 +52,8 @@ void Game_Play::Ready() {
   if (anim) anim->SetBool("Aim", false);
   isAim = false;
   isTouch = false;
+  // A play left during a shot leaves no shot behind for the next one.
+  isShot = false;
   Recentre();
 }
 
