@@ -13,6 +13,7 @@
 #include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/SubMainSceneManager.h"
+#include "game/play/Game_Play.h"
 #include "game/popups/CGameChancePopup.h"
 #include "game/popups/CGameFailPopup.h"
 #include "game/popups/CGameRewardPopup.h"
@@ -185,15 +186,10 @@ CPopup* SubMainSceneManager::Open_Popup(const char* name, const char* path, Init
   return pPopup;
 }
 
-// The popups' own classes bring their Init; until a popup's class is part of the
-// game its template opens with the popup base and no Init.
-namespace {
-constexpr auto NO_INIT = [](CPopup*) {};
-}
-
 CPopup* SubMainSceneManager::Open_Popup_Game_Setting() {
   Play_FX("popup");
-  Set_Game_Stat(EGameStat::PAUSE);
+  // The popup remembers the state it interrupted (a shot in flight stays a shot).
+  if (Game_Play* pPlay = Game_Play::instance.Get()) pPlay->Pause();
   return Open_Popup<CGameSettingPopup>("Popup_Game_Setting", KDefine::G_POPUP_GAME_SETTING,
                                        [](CGameSettingPopup* a_pPopup) { a_pPopup->Init(); });
 }
