@@ -169,8 +169,12 @@ def game_left():
 def game_base():
     return {"name": "Game_Base", "children": [
         {"name": "Scope_Camera", "active": False, "components": [{"type": "Camera", "fieldOfView": 104}]},
+        # Drawn over the main view while a sniper bullet flies: from behind and
+        # beside the bullet, then the close-up straight down the line.
         {"name": "Bullet_Camera", "active": False,
-         "components": [{"type": "Camera", "fieldOfView": 60, "depth": 10}, {"type": "Follow_Camera"}]},
+         "components": [{"type": "Camera", "fieldOfView": 60, "depth": 10, "nearClip": 0.05},
+                        {"type": "Follow_Camera", "offsetX": -0.53, "offsetY": 0.26, "offsetZ": -1.0,
+                         "end_offsetZ": -3.0}]},
         {"name": "Game_Play", "components": [{"type": "Game_Play"}]},
     ]}
 
@@ -227,6 +231,8 @@ def game_objs():
     fp = ([mesh("sniper_%d" % i, "Models/Guns/Gun_Sniper_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
           [mesh("shotgun_%d" % i, "Models/Guns/Gun_Shotgun_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
     for node in fp:
+        # Where the spent case leaves the gun.
+        node["children"] = [{"name": "casing_pos", "position": [0.04, 0.07, 0.12]}]
         node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
         node["components"].append({"type": "Player_Anim"})
     display = ([mesh("sniper_model_%d" % i, "Models/Guns/Gun_Sniper", pos=(0, -0.2, 2.5), active=False)
@@ -245,6 +251,57 @@ def game_pos():
     return {"name": "obj_pos", "children": gen_targets.spawn_points(gen_targets.STANDARD_ROWS)}
 
 
+# ---- the shot's templates ------------------------------------------------------------
+
+SOUNDS = "Sounds/Game/"
+
+
+def shot_templates():
+    bullet = {"name": "Bullet", "tag": "Bullet", "components": [
+        {"type": "SphereCollider", "radius": 0.03},
+        {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "drag": 0},
+        {"type": "CBullet", "metalImpactPrefabs": "Prefabs/Play/Bullet_Hole", "ImpactPrefabs": "Prefabs/Play/Impact"},
+    ], "children": [
+        {"name": "body", "scale": [0.03, 0.03, 0.16], "components": [
+            {"type": "MeshRenderer", "mesh": "Primitive/Sphere", "color": [1.0, 0.82, 0.35, 1], "lit": False}]},
+        # The tracer: a short bright streak left in the air behind the bullet.
+        {"name": "trail", "components": [
+            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 160, "worldSpace": True,
+             "startLifetime": [0.18, 0.25], "startSpeed": [0, 0], "startSize": [0.05, 0.08],
+             "startColor": [0.92, 0.92, 0.96, 0.7], "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.2],
+             "blend": 1, "maxParticles": 200, "texture": "Sprites/Particles/SoftDot"}]}]}
+    hole = {"name": "Bullet_Hole", "components": [
+        {"type": "Impact_Sound", "sounds": [SOUNDS + "Hit_Target"]}], "children": [
+        {"name": "mark", "scale": [0.05, 0.05, 0.01], "components": [
+            {"type": "MeshRenderer", "mesh": "Primitive/Sphere", "color": [0.08, 0.07, 0.07, 1], "lit": False}]},
+        {"name": "puff", "components": [
+            {"type": "ParticleEmitter", "looping": False, "duration": 0.6, "rateOverTime": 0, "burstTimes": [0],
+             "burstCounts": [10], "startLifetime": [0.25, 0.45], "startSpeed": [0.6, 1.4], "startSize": [0.05, 0.1],
+             "startColor": [0.95, 0.9, 0.8, 0.9], "endColor": [1, 1, 1, 0], "shapeAngle": 50, "gravity": 0.3, "texture": "Sprites/Particles/SoftDot",
+             "destroyOnStop": False}]}]}
+    impact = {"name": "Impact", "components": [
+        {"type": "Impact_Sound", "sounds": [SOUNDS + "Hit_Wood"]},
+        {"type": "ParticleEmitter", "looping": False, "duration": 0.8, "rateOverTime": 0, "burstTimes": [0],
+         "burstCounts": [20], "startLifetime": [0.4, 0.8], "startSpeed": [1.2, 3.0], "startSize": [0.15, 0.35],
+         "startColor": [0.42, 0.36, 0.3, 1], "texture": "Sprites/Particles/SoftDot", "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.4],
+         "shapeAngle": 35, "gravity": 0.6, "destroyOnStop": True}]}
+    casing = {"name": "Casing", "scale": [0.012, 0.035, 0.012], "components": [
+        {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.86, 0.66, 0.25, 1]},
+        {"type": "BoxCollider", "size": [1, 2, 1]},
+        {"type": "Rigidbody", "mass": 0.01, "drag": 0.2},
+        {"type": "Casing", "sounds": [SOUNDS + "Casing_Drop"], "despawnTime": 3.0, "push": 1.6}]}
+    heads = {
+        "Bullet": "The sniper bullet (tag Bullet): flies under physics, settles the shot once, a tracer behind it.",
+        "Bullet_Hole": "A bullet hole on a target part or a non-scoring surface, with a puff and the hit sound.",
+        "Impact": "A bullet's impact on any other surface: dust along the contact normal and a knock.",
+        "Casing": "The ejected shell casing: pushed out with a spin, a clink, gone after 3 s.",
+    }
+    # Particle sizes, speeds and gravity are in the play world's units (the
+    # game scales them with the world when it places a copy).
+    return {"Prefabs/Play/" + k: (heads[k], v) for k, v in
+            {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing}.items()}
+
+
 HEADERS = {
     "Prefabs/Main/Game_UI": "The game panel's part under the UI root: scope overlay, crosshair, shotgun reticle.",
     "Prefabs/Main/Game_Top": "The game panel's part under the top UI root: score bar with stars, settings, time, bullets, shot banner.",
@@ -259,6 +316,7 @@ HEADERS = {
 def outputs():
     files = {}
     files.update(player_anims())
+    files.update(shot_templates())
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
     for name, tree in parts.items():

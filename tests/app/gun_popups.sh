@@ -8,7 +8,7 @@ bin=$1 build=$3
 work=$(mktemp -d "$build/gun_popups.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 run() {
-  SDL_AUDIODRIVER=dummy timeout 120 "$bin/longshot" --headless --platform dev --scene 01.MainScene \
+  SDL_AUDIODRIVER=dummy timeout 120 "$bin/longshot" --headless --country US \
     --data-dir "$work/data" --script "$1" 2>"$work/err.txt"
 }
 

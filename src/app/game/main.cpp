@@ -9,7 +9,10 @@
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "framework/shell/base/FrameworkComponents.h"
+#include "game/editor/EditorManager.h"
+#include "game/editor/Editor_File.h"
 #include "game/main/MainComponents.h"
+#include "game/startup/StartupComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -17,6 +20,12 @@
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/AdvertisingId.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/DevicePlugin.h"
+#include "platform/sdk/Permissions.h"
+#include "platform/sdk/SocialService.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -44,10 +53,22 @@ int main(int argc, char** argv) {
   facts.storeVersion = options.storeVersion;
   if (options.adSeconds) facts.rewardAdSeconds = *options.adSeconds;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
+  if (options.headless) {
+    // Unpaced virtual frames would let a stand-in's few real milliseconds pass as
+    // minutes of game time: the device answers by the next frame instead.
+    for (eng::StandInService* service :
+         {static_cast<eng::StandInService*>(&eng::DevicePlugin::Instance()), static_cast<eng::StandInService*>(&eng::Permissions::Instance()),
+          static_cast<eng::StandInService*>(&eng::AdsSdk::Instance()), static_cast<eng::StandInService*>(&eng::AdvertisingId::Instance()),
+          static_cast<eng::StandInService*>(&eng::AnalyticsService::Instance()), static_cast<eng::StandInService*>(&eng::SocialService::Instance())})
+      service->SetMode(eng::StandInService::Mode::Immediate);
+  }
 
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();
+  RegisterStartupComponents();
   RegisterMainComponents();
+  RegisterEditorComponents();
+  editor_file::Output_Override = options.stageOut;
   int code = 0;
   {
     // The world goes before the process-wide services it uses.
@@ -55,9 +76,11 @@ int main(int argc, char** argv) {
     app::RegisterHeadlessDemo(world);
     app::RegisterDemoScenes(world);
 
-    // Until the game's own start-up scenes exist: the printing demo headless, the
-    // rendered demo in a window.
-    std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
+    // The product starts with the start-up chain; --scene opens another scene
+    // first, --editor the stage editor.
+    std::string scene = options.editor           ? EditorManager::SCENE_NAME
+                        : !options.scene.empty() ? options.scene
+                                                 : "00.InitScene";
     code = app::RunHost(world, options, scene);
   }
   eng::ShutdownServices();

@@ -13,9 +13,13 @@
 #include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/SubMainSceneManager.h"
+#include "game/play/Game_Play.h"
 #include "game/popups/CGameChancePopup.h"
 #include "game/popups/CGameFailPopup.h"
+#include "game/popups/CGameRewardPopup.h"
 #include "game/popups/CGameSuccessPopup.h"
+#include "game/popups/CPopupRoulette.h"
+#include "game/popups/CRewardPopup.h"
 #include "game/popups/CRuleReward.h"
 #include "game/popups/CStagePopup.h"
 #include "platform/core/Log.h"
@@ -182,15 +186,10 @@ CPopup* SubMainSceneManager::Open_Popup(const char* name, const char* path, Init
   return pPopup;
 }
 
-// The popups' own classes bring their Init; until a popup's class is part of the
-// game its template opens with the popup base and no Init.
-namespace {
-constexpr auto NO_INIT = [](CPopup*) {};
-}
-
 CPopup* SubMainSceneManager::Open_Popup_Game_Setting() {
   Play_FX("popup");
-  Set_Game_Stat(EGameStat::PAUSE);
+  // The popup remembers the state it interrupted (a shot in flight stays a shot).
+  if (Game_Play* pPlay = Game_Play::instance.Get()) pPlay->Pause();
   return Open_Popup<CGameSettingPopup>("Popup_Game_Setting", KDefine::G_POPUP_GAME_SETTING,
                                        [](CGameSettingPopup* a_pPopup) { a_pPopup->Init(); });
 }
@@ -229,21 +228,25 @@ CPopup* SubMainSceneManager::Open_Popup_Game_Chance() {
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Game_Map() {
-  CPopup* pPopup = Open_Popup<CPopup>("Popup_Game_Map", KDefine::G_POPUP_GAME_MAP, NO_INIT);
+  CPopup* pPopup = Open_Popup<CGameRewardPopup>("Popup_Game_Map", KDefine::G_POPUP_GAME_MAP,
+                                                 [](CGameRewardPopup* p) { p->Init(); });
   if (pPopup != nullptr) Play_FX("map");
   return pPopup;
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Game_Reward(const std::vector<Gift_Info>&) {
-  return Open_Popup<CPopup>("Popup_Game_Reward", KDefine::G_POPUP_GAME_REWARD, NO_INIT);
+CPopup* SubMainSceneManager::Open_Popup_Game_Reward(const std::vector<Gift_Info>& _item) {
+  return Open_Popup<CRewardPopup>("Popup_Game_Reward", KDefine::G_POPUP_GAME_REWARD,
+                                  [&](CRewardPopup* p) { p->Init(_item, -1); });
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Main_Reward(const std::vector<Gift_Info>&, int) {
-  return Open_Popup<CPopup>("Popup_Main_Reward", KDefine::G_POPUP_MAIN_REWARD, NO_INIT);
+CPopup* SubMainSceneManager::Open_Popup_Main_Reward(const std::vector<Gift_Info>& _item, int box_num) {
+  return Open_Popup<CRewardPopup>("Popup_Main_Reward", KDefine::G_POPUP_MAIN_REWARD,
+                                  [&](CRewardPopup* p) { p->Init(_item, box_num); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Roulette() {
-  return Open_Popup<CPopup>("Popup_Roulette", KDefine::G_POPUP_ROULETTE, NO_INIT);
+  return Open_Popup<CPopupRoulette>("Popup_Roulette", KDefine::G_POPUP_ROULETTE,
+                                    [](CPopupRoulette* p) { p->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Gun_Book() {

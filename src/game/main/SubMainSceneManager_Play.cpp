@@ -440,6 +440,9 @@ void SubMainSceneManager::Set_Target(eng::Node* bullet) {
   Follow_Camera* pCamera = Bullet_Camera.Get();
   if (pCamera == nullptr) return;
   pCamera->target = eng::Handle<eng::Node>(bullet);
+  // Drawn over the main view, it clears to the same sky.
+  if (eng::Camera* pChase = pCamera->GetNode()->GetComponent<eng::Camera>())
+    if (SubMainCamera() != nullptr) pChase->backgroundColor = SubMainCamera()->backgroundColor;
   pCamera->Init();
   pCamera->GetNode()->SetActive(true);
 }
@@ -455,7 +458,8 @@ void SubMainSceneManager::End_Target() {
       pCamera->GetNode()->SetPosition(glm::vec3(0.0f));
     }
     pSelf->Cross_OnOff(true);
-    pSelf->Set_Game_Stat(EGameStat::PLAY);
+    // A shot fired meanwhile (shotgun stages go on at once) keeps its state.
+    if (Game_Play* pPlay = Game_Play::instance.Get()) pPlay->Play_On();
   });
 }
 

@@ -19,6 +19,8 @@ void Game_Play::OnDestroy() {
 void Game_Play::VisitFields(eng::FieldVisitor& a_oVisitor) {
   CComponent::VisitFields(a_oVisitor);
   a_oVisitor.Field("Range", Range);
+  a_oVisitor.Field("bulletPrefab", bulletPrefab);
+  a_oVisitor.Field("casingPrefab", casingPrefab);
 }
 
 void Game_Play::Set_Player(eng::Node* a_pModel) {
@@ -29,6 +31,7 @@ void Game_Play::Set_Player(eng::Node* a_pModel) {
   anim = eng::Handle<Player_Anim>(pAnim);
   eng::Node* pParent = a_pModel->GetParent();
   obj_player = eng::Handle<eng::Node>(pParent != nullptr ? pParent->GetParent() : nullptr);
+  casingSpawnPoint = eng::Handle<eng::Node>(a_pModel->FindInSubtree("casing_pos"));
   a_pModel->SetActive(true);
 }
 
@@ -49,10 +52,13 @@ void Game_Play::Ready() {
   if (anim) anim->SetBool("Aim", false);
   isAim = false;
   isTouch = false;
+  // A play left during a shot leaves no shot behind for the next one.
+  isShot = false;
   Recentre();
 }
 
 void Game_Play::Reset() {
+  isShot = false;
   Add_Score = 0;
   if (anim) {
     anim->Set_Speed(1.0f);
@@ -67,9 +73,27 @@ void Game_Play::Reset() {
     pMain->Scope_Off();
     pMain->End_Target();
   } else {
-    eGame = EGameStat::PLAY;
+    Play_On();
   }
   Unfreeze_Targets();
+}
+
+void Game_Play::Pause() {
+  if (eGame != EGameStat::PAUSE) m_ePauseFrom = eGame;
+  eGame = EGameStat::PAUSE;
+}
+
+void Game_Play::Resume() {
+  if (eGame == EGameStat::PAUSE) eGame = m_ePauseFrom;
+}
+
+void Game_Play::Play_On() {
+  if (isShot) return;
+  if (eGame == EGameStat::PAUSE) {
+    m_ePauseFrom = EGameStat::PLAY;
+  } else {
+    eGame = EGameStat::PLAY;
+  }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/popups/CGameSettingPopup.h"
 
 #include "game/main/SubMainSceneManager.h"
+#include "game/play/Game_Play.h"
 
 void CGameSettingPopup::Awake() {
   CSettingPopup::Awake();
@@ -12,7 +13,9 @@ void CGameSettingPopup::Awake() {
 
 void CGameSettingPopup::OnTouchCloseBtn() {
   Close();
-  if (SubMainSceneManager* pManager = SubMainSceneManager::instance) pManager->Set_Game_Stat(EGameStat::PLAY);
+  // Back to the state the popup interrupted, not to PLAY: a shot being resolved
+  // stays out of PLAY until its end check has decided.
+  if (Game_Play* pPlay = Game_Play::instance.Get()) pPlay->Resume();
 }
 
 void CGameSettingPopup::OnReceiveNavStackEvent(ENavStackEvent a_eEvent) {

@@ -14,11 +14,12 @@ void CMainSettingPopup::Awake() {
 
 void CMainSettingPopup::Init() {
   CSettingPopup::Init();
-  if (eng::Button* pQuit = btn_quit.Get()) pQuit->GetNode()->SetActive(!eng::AppFacts::Instance().isMobile);
+  // The game runs on the desktop even while it plays the device's role for its
+  // services, so a player can always leave from here.
+  if (eng::Button* pQuit = btn_quit.Get()) pQuit->GetNode()->SetActive(true);
 }
 
 void CMainSettingPopup::Quit() {
-  if (eng::AppFacts::Instance().isMobile) return;
   CAlertPopup::AlertCallback oAnswer = [](CAlertPopup*, bool a_bIsOK) {
     if (!a_bIsOK) return;
     if (eng::MainLoop* pLoop = eng::MainLoop::Current()) pLoop->RequestQuit(0);

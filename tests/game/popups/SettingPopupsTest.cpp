@@ -86,13 +86,14 @@ TEST_F(SettingPopupsTest, TheSwitchesFlipSaveReachTheSoundManagerAndShowTheirSta
   }
 }
 
-TEST_F(SettingPopupsTest, TheQuitButtonShowsOnTheDesktopOnly) {
+// The game runs on the desktop in both platform modes, so quit is always offered.
+TEST_F(SettingPopupsTest, TheQuitButtonShowsInBothPlatformModes) {
   for (const bool bMobile : {false, true}) {
     eng::AppFacts::Instance().isMobile = bMobile;
     auto* pPopup = dynamic_cast<CMainSettingPopup*>(m_pMain->Open_Popup_Main_Setting());
     ASSERT_NE(pPopup, nullptr);
     ASSERT_TRUE(pPopup->btn_quit);
-    EXPECT_EQ(pPopup->btn_quit->GetNode()->IsActiveSelf(), !bMobile);
+    EXPECT_TRUE(pPopup->btn_quit->GetNode()->IsActiveSelf()) << "device mode " << bMobile;
     pPopup->Close();
     Seconds(1.0f);
   }

@@ -18,11 +18,11 @@
 void RegisterFrameworkComponents() {
   eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
   eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
+  RegisterAdsComponents();
   eng::ComponentRegistry::Register<COrbelMsgSender>("COrbelMsgSender");
   eng::ComponentRegistry::Register<CDeviceMsgReceiver>("CDeviceMsgReceiver");
   eng::ComponentRegistry::Register<CFlurryManager>("CFlurryManager");
   eng::ComponentRegistry::Register<CFacebookManager>("CFacebookManager");
-  RegisterAdsComponents();
   RegisterLocalizerComponents();
   RegisterResourceComponents();
   RegisterSndComponents();
