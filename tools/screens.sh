@@ -6,6 +6,7 @@
 #
 #   tools/screens.sh [BUILD_DIR]          every script (BUILD_DIR defaults to build)
 #   SCREENS="main play" tools/screens.sh  only those scripts
+#   KEEP=1 tools/screens.sh               keeps the runs' folders
 #
 # A script's first line may hold `# args: ...`, the options of its run (its
 # scene and the like); a line `# after: NAME` starts the run on a copy of the
@@ -25,7 +26,8 @@ jobs=${JOBS:-2}
 [ -x "$bin" ] || { echo "screens: no game executable at $bin (build first: tools/build.sh)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# KEEP=1 leaves the runs' folders (shots, answers, logs) for a look at a failure.
+if [ -n "${KEEP:-}" ]; then trap 'echo "screens: runs kept in $work" >&2' EXIT; else trap 'rm -rf "$work"' EXIT; fi
 mkdir -p "$out/wide"
 
 all_names=$(cd "$scripts" && ls *.txt | sed 's/\.txt$//')
