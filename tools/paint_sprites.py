@@ -1387,6 +1387,89 @@ def kit_outputs():
             yield name + ".sprite.json", info.encode()
 
 
+# --- Start-up splash logo ------------------------------------------------------
+# "Images/Global/G_Splash": the game's logo for the splash scene, drawn on its
+# blue (41, 76, 148): a gold scope reticle over the word LONGSHOT in stroke
+# letters. Written beside the sprites, under assets/Images.
+
+SPLASH_W, SPLASH_H = 600, 440
+
+# Stroke letters on a unit cell (x right, y down; 1 = the letter height).
+_SPLASH_GLYPHS = {
+    "L": [[(0.0, 0.0), (0.0, 1.0), (0.56, 1.0)]],
+    "N": [[(0.0, 1.0), (0.0, 0.0), (0.6, 1.0), (0.6, 0.0)]],
+    "S": [[(0.6, 0.14), (0.46, 0.02), (0.16, 0.02), (0.02, 0.16), (0.06, 0.36), (0.3, 0.48), (0.54, 0.6),
+           (0.62, 0.8), (0.5, 0.97), (0.16, 0.98), (0.0, 0.86)]],
+    "H": [[(0.0, 0.0), (0.0, 1.0)], [(0.6, 0.0), (0.6, 1.0)], [(0.0, 0.5), (0.6, 0.5)]],
+    "T": [[(0.0, 0.0), (0.64, 0.0)], [(0.32, 0.0), (0.32, 1.0)]],
+}
+_SPLASH_WIDTHS = {"L": 0.56, "O": 0.7, "N": 0.6, "G": 0.7, "S": 0.62, "H": 0.6, "T": 0.64}
+
+
+def _splash_letter(ch, x, y, size, r):
+    """The shape of one letter with its top-left at (x, y)."""
+    if ch in ("O", "G"):
+        w = _SPLASH_WIDTHS[ch] * size
+        ring = u_shell(sd_ellipse(x + w / 2, y + size / 2, w / 2, size / 2), r)
+        if ch == "O":
+            return ring
+        cut = sd_rect(x + w * 0.55, y + size * 0.2, x + w + r * 2, y + size * 0.52)
+        bar = u_union(sd_capsule(x + w * 0.48, y + size * 0.56, x + w, y + size * 0.56, r),
+                      sd_capsule(x + w, y + size * 0.56, x + w, y + size * 0.8, r))
+        return u_union(u_sub(ring, cut), bar)
+    parts = []
+    for line in _SPLASH_GLYPHS[ch]:
+        for (ax, ay), (bx, by) in zip(line, line[1:]):
+            parts.append(sd_capsule(x + ax * size, y + ay * size, x + bx * size, y + by * size, r))
+    return u_union(*parts)
+
+
+def splash_logo():
+    c = Canvas(SPLASH_W, SPLASH_H)
+    cx, cy, rr = SPLASH_W / 2, 150.0, 118.0
+    gold, gold_dark, ink = kc("gold"), kc("gold_dark"), kc("ink")
+    # The reticle: a soft glow, a thick ring with a thin inner ring, crosshair
+    # arms that stop short of the centre, and a red centre mark.
+    c.fill(sd_circle(cx, cy, rr + 6), (1.0, 0.95, 0.7, 0.16), soft=26.0)
+    ring = u_shell(sd_circle(cx, cy, rr), 9.0)
+    c.fill(u_move(u_grow(ring, 3.0), 0, 5), (0.03, 0.05, 0.15, 0.35), soft=6.0)
+    c.fill(u_grow(ring, 3.0), shade(gold_dark, -0.35))
+    c.fill(ring, ("v", cy - rr, kc("gold_light"), cy + rr, gold_dark))
+    c.fill(u_shell(sd_circle(cx, cy, rr * 0.62), 2.5), (1.0, 1.0, 1.0, 0.55))
+    arms = u_union(sd_capsule(cx, cy - rr - 22, cx, cy - 30, 5.0), sd_capsule(cx, cy + 30, cx, cy + rr + 22, 5.0),
+                   sd_capsule(cx - rr - 22, cy, cx - 30, cy, 5.0), sd_capsule(cx + 30, cy, cx + rr + 22, cy, 5.0))
+    c.fill(u_grow(arms, 2.5), shade(gold_dark, -0.35))
+    c.fill(arms, gold)
+    ticks = u_union(*[sd_capsule(cx + d, cy - 7, cx + d, cy + 7, 2.5) for d in (-rr * 0.31, rr * 0.31)] +
+                    [sd_capsule(cx - 7, cy + d, cx + 7, cy + d, 2.5) for d in (-rr * 0.31, rr * 0.31)])
+    c.fill(ticks, (1.0, 1.0, 1.0, 0.8))
+    dot = sd_circle(cx, cy, 11.0)
+    c.fill(u_grow(dot, 3.0), shade(kc("red_dark"), -0.3))
+    c.fill(dot, ("v", cy - 11, kc("red"), cy + 11, kc("red_dark")))
+    c.fill(sd_circle(cx - 3.5, cy - 4.0, 3.5), (1.0, 1.0, 1.0, 0.7))
+    # The word, centred below: cream letters, dark outline, a drop shadow.
+    word, size, r, gap = "LONGSHOT", 78.0, 8.5, 20.0
+    total = sum(_SPLASH_WIDTHS[ch] * size for ch in word) + gap * (len(word) - 1)
+    x, y = (SPLASH_W - total) / 2, 318.0
+    letters = []
+    for ch in word:
+        letters.append(_splash_letter(ch, x, y, size, r))
+        x += _SPLASH_WIDTHS[ch] * size + gap
+    text = u_union(*letters)
+    c.fill(u_move(u_grow(text, 6.0), 0, 6), (0.03, 0.05, 0.15, 0.45), soft=5.0)
+    c.fill(u_grow(text, 5.0), ink)
+    c.fill(text, ("v", y, kc("cream"), y + size, kc("sand")))
+    return c.png()
+
+
+def splash_outputs():
+    # Relative to the sprites folder: the image lives beside it, in Images.
+    yield "../Images/Global/G_Splash.png", splash_logo()
+    # One texel per canvas unit: the splash scene shows it at its native size.
+    yield "../Images/Global/G_Splash.sprite.json", (json.dumps({"border": [0, 0, 0, 0], "pixelsPerUnit": 1},
+                                                               indent=2) + "\n").encode()
+
+
 def outputs():
     for name, (w, h, shader, border) in sorted(SPRITES.items()):
         yield name + ".png", paint(w, h, shader)
@@ -1394,6 +1477,7 @@ def outputs():
             info = json.dumps({"border": border, "pixelsPerUnit": 100}, indent=2) + "\n"
             yield name + ".sprite.json", info.encode()
     yield from kit_outputs()
+    yield from splash_outputs()
 
 
 def main():

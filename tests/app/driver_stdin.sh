@@ -32,7 +32,7 @@ conversation=(
   'tree Stage|ok {"name":"Stage",*"children":[{"name":"Mover",*'
   'record game|ok {*}'
 )
-coproc GAME { XDG_DATA_HOME="$work/data" exec "$bin/longshot" --headless --seed 7 --script - 2>"$work/err"; }
+coproc GAME { XDG_DATA_HOME="$work/data" exec "$bin/longshot" --headless --scene HeadlessDemo --seed 7 --script - 2>"$work/err"; }
 game=$GAME_PID
 # Own copies of the pipes: bash drops GAME[] as soon as the game exits.
 exec {to}>&"${GAME[1]}" {from}<&"${GAME[0]}"
@@ -56,7 +56,7 @@ grep -q "routine: rolled a" "$work/err" || fail "the demo's printing is not on s
 
 # The same script and seed give the same run; the end of the input ends it.
 for i in 1 2; do
-  printf 'frames 80\n' | XDG_DATA_HOME="$work/data" "$bin/longshot" --headless --seed 7 --script - \
+  printf 'frames 80\n' | XDG_DATA_HOME="$work/data" "$bin/longshot" --headless --scene HeadlessDemo --seed 7 --script - \
     >"$work/run$i.out" 2>"$work/run$i.err" || fail "run $i: exit $?"
 done
 [ "$(cat "$work/run1.out")" = "ok" ] || fail "run 1 answered: $(cat "$work/run1.out")"

@@ -9,6 +9,8 @@ work=$(mktemp -d "$build/main_scene.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 cat >"$work/main.txt" <<'SCRIPT'
+# Opened first, the main scene hands over to the start-up chain, which opens it again.
+wait-scene 01.StartScene 60
 wait-scene 01.MainScene 60
 wait-node btn_main_stage_next
 frames 2
@@ -29,6 +31,7 @@ wait 3
 quit
 SCRIPT
 expected='ok
+ok
 ok
 ok
 ok "1/5"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# From the main scene a tap on the stage 1 cell starts a play: the game panel
+# From the main scene a tap on the stage 1 cell opens its stage popup, whose
+# play button starts a play: the game panel
 # opens behind the loading overlay, stage 1's map and target are laid out, the
 # camera glides in and the crosshair comes on; the record keeps its lives.
 # Usage: bash stage_play.sh <folder of the executables> <source folder> <build folder>
@@ -12,7 +13,13 @@ cat >"$work/play.txt" <<'SCRIPT'
 wait-node cell_01
 active obj_ui_game
 tap cell_01
+wait-node Popup_Stage/btn_play 5
+text Popup_Stage/txt_level
+active Popup_Stage/obj_lock
+wait 0.6
+tap Popup_Stage/btn_play
 wait-node obj_ui_game 5
+wait-gone Popup_Stage 2
 active obj_ui_main
 wait-gone img_loading 5
 active map_0
@@ -25,6 +32,12 @@ quit
 SCRIPT
 expected='ok
 ok false
+ok
+ok
+ok "1"
+ok true
+ok
+ok
 ok
 ok
 ok false

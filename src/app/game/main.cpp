@@ -10,6 +10,7 @@
 #include "app/game/Options.h"
 #include "framework/shell/base/FrameworkComponents.h"
 #include "game/main/MainComponents.h"
+#include "game/startup/StartupComponents.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -17,6 +18,12 @@
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/AdvertisingId.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/DevicePlugin.h"
+#include "platform/sdk/Permissions.h"
+#include "platform/sdk/SocialService.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -44,9 +51,19 @@ int main(int argc, char** argv) {
   facts.storeVersion = options.storeVersion;
   if (options.adSeconds) facts.rewardAdSeconds = *options.adSeconds;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
+  if (options.headless) {
+    // Unpaced virtual frames would let a stand-in's few real milliseconds pass as
+    // minutes of game time: the device answers by the next frame instead.
+    for (eng::StandInService* service :
+         {static_cast<eng::StandInService*>(&eng::DevicePlugin::Instance()), static_cast<eng::StandInService*>(&eng::Permissions::Instance()),
+          static_cast<eng::StandInService*>(&eng::AdsSdk::Instance()), static_cast<eng::StandInService*>(&eng::AdvertisingId::Instance()),
+          static_cast<eng::StandInService*>(&eng::AnalyticsService::Instance()), static_cast<eng::StandInService*>(&eng::SocialService::Instance())})
+      service->SetMode(eng::StandInService::Mode::Immediate);
+  }
 
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();
+  RegisterStartupComponents();
   RegisterMainComponents();
   int code = 0;
   {
@@ -55,9 +72,8 @@ int main(int argc, char** argv) {
     app::RegisterHeadlessDemo(world);
     app::RegisterDemoScenes(world);
 
-    // Until the game's own start-up scenes exist: the printing demo headless, the
-    // rendered demo in a window.
-    std::string scene = !options.scene.empty() ? options.scene : options.headless ? "HeadlessDemo" : "Demo";
+    // The product starts with the start-up chain; --scene opens another scene first.
+    std::string scene = !options.scene.empty() ? options.scene : "00.InitScene";
     code = app::RunHost(world, options, scene);
   }
   eng::ShutdownServices();

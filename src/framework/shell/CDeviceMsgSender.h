@@ -20,5 +20,11 @@ class CDeviceMsgSender {
   void SendGetStoreVersionMsg(const std::string& a_oAppID, const std::string& a_oVersion, float a_fTimeout,
                               CReplyCallback a_oCallback);
 
+  // "True" / "False".
+  static std::string BoolText(bool a_bValue) { return a_bValue ? "True" : "False"; }
+  // The shortest decimal text that reads back as the value, a point as
+  // separator whatever the locale: "30", "0.5".
+  static std::string FloatText(float a_fValue);
+
   static constexpr const char* CMD_GET_STORE_VERSION = "GetStoreVersion";
 };

@@ -5,6 +5,7 @@
 #include "game/main/Page_Swiper.h"
 #include "game/main/SubMainSceneManager.h"
 #include "game/play/PlayComponents.h"
+#include "game/popups/PopupComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
 void RegisterMainComponents() {
@@ -14,4 +15,5 @@ void RegisterMainComponents() {
   eng::ComponentRegistry::Register<Page_Swiper>("Page_Swiper");
   eng::ComponentRegistry::Register<CGiftInfo>("CGiftInfo");
   RegisterPlayComponents();
+  RegisterGamePopupComponents();
 }

@@ -8,6 +8,11 @@
 #include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/SubMainSceneManager.h"
+#include "game/popups/CGameChancePopup.h"
+#include "game/popups/CGameFailPopup.h"
+#include "game/popups/CGameSuccessPopup.h"
+#include "game/popups/CRuleReward.h"
+#include "game/popups/CStagePopup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/NodeTweens.h"
@@ -189,25 +194,31 @@ CPopup* SubMainSceneManager::Open_Popup_Main_Setting() {
   return Open_Popup<CPopup>("Popup_Main_Setting", KDefine::G_POPUP_MAIN_SETTING, NO_INIT);
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Stage(int) {
+CPopup* SubMainSceneManager::Open_Popup_Stage(int m_stage) {
   Play_FX("popup");
-  return Open_Popup<CPopup>("Popup_Stage", KDefine::G_POPUP_STAGE, NO_INIT);
+  return Open_Popup<CStagePopup>("Popup_Stage", KDefine::G_POPUP_STAGE,
+                                 [m_stage](CStagePopup* pPopup) { pPopup->Init(m_stage); });
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Rule_Reward(int) {
-  return Open_Popup<CPopup>("Popup_Rule_Reward", KDefine::G_POPUP_RULE_REWARD, NO_INIT);
+CPopup* SubMainSceneManager::Open_Popup_Rule_Reward(int _stage) {
+  Play_FX("popup");
+  return Open_Popup<CRuleReward>("Popup_Rule_Reward", KDefine::G_POPUP_RULE_REWARD,
+                                 [_stage](CRuleReward* pPopup) { pPopup->Init(_stage); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Game_Result() {
-  return Open_Popup<CPopup>("Popup_Game_Result", KDefine::G_POPUP_GAME_RESULT, NO_INIT);
+  return Open_Popup<CGameSuccessPopup>("Popup_Game_Result", KDefine::G_POPUP_GAME_RESULT,
+                                       [](CGameSuccessPopup* pPopup) { pPopup->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Game_Fail() {
-  return Open_Popup<CPopup>("Popup_Game_Fail", KDefine::G_POPUP_GAME_FAIL, NO_INIT);
+  return Open_Popup<CGameFailPopup>("Popup_Game_Fail", KDefine::G_POPUP_GAME_FAIL,
+                                    [](CGameFailPopup* pPopup) { pPopup->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Game_Chance() {
-  return Open_Popup<CPopup>("Popup_Game_Chance", KDefine::G_POPUP_GAME_CHANCE, NO_INIT);
+  return Open_Popup<CGameChancePopup>("Popup_Game_Chance", KDefine::G_POPUP_GAME_CHANCE,
+                                      [](CGameChancePopup* pPopup) { pPopup->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Game_Map() {

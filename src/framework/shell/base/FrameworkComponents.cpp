@@ -1,6 +1,10 @@
 #include "framework/shell/base/FrameworkComponents.h"
 
 #include "framework/services/ads/CAdsComponents.h"
+#include "framework/services/analytics/CFlurryManager.h"
+#include "framework/services/social/CFacebookManager.h"
+#include "framework/shell/bridge/CDeviceMsgReceiver.h"
+#include "framework/shell/bridge/COrbelMsgSender.h"
 #include "framework/shell/dialog/CDialogComponents.h"
 #include "framework/shell/input/CInputComponents.h"
 #include "framework/shell/popup/CPopupComponents.h"
@@ -15,6 +19,10 @@ void RegisterFrameworkComponents() {
   eng::ComponentRegistry::Register<CScheduleManager>("CScheduleManager");
   eng::ComponentRegistry::Register<CTaskManager>("CTaskManager");
   RegisterAdsComponents();
+  eng::ComponentRegistry::Register<COrbelMsgSender>("COrbelMsgSender");
+  eng::ComponentRegistry::Register<CDeviceMsgReceiver>("CDeviceMsgReceiver");
+  eng::ComponentRegistry::Register<CFlurryManager>("CFlurryManager");
+  eng::ComponentRegistry::Register<CFacebookManager>("CFacebookManager");
   RegisterLocalizerComponents();
   RegisterResourceComponents();
   RegisterSndComponents();

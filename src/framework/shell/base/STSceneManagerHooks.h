@@ -45,7 +45,9 @@ struct STSceneManagerHooks {
   // (only the root scene's stay on).
   std::function<void(eng::Node* a_oTop, bool a_bIsEnable)> EnableInputDispatchers;
 
-  // Closes the activity indicator (each scene manager does it once on start).
+  // Shows the activity indicator (with the native indicator, with the blind UI)
+  // and closes it (each scene manager does that once on start).
+  std::function<void(bool a_bIsNativeIndicator, bool a_bIsShowBlindUI)> ShowIndicator;
   std::function<void()> CloseIndicator;
 
   // Makes a pool of copies of a_oTemplate under a_oParent, a_nNumObjs made at once.

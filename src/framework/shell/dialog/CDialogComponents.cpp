@@ -11,6 +11,9 @@
 #include "platform/core/ComponentRegistry.h"
 
 void InstallDialogHooks() {
+  CSceneManager::Hooks().ShowIndicator = [](bool a_bIsNativeIndicator, bool a_bIsShowBlindUI) {
+    CIndicatorManager::Inst().Show(a_bIsNativeIndicator, a_bIsShowBlindUI);
+  };
   CSceneManager::Hooks().CloseIndicator = [] {
     // Nothing was shown through an indicator that does not exist yet.
     if (CIndicatorManager::IsCreated()) CIndicatorManager::Inst().Close();

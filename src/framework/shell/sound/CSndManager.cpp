@@ -33,12 +33,6 @@ bool IsApprox(const glm::vec3& a_stLhs, const glm::vec3& a_stRhs) {
   return IsApprox(a_stLhs.x, a_stRhs.x) && IsApprox(a_stLhs.y, a_stRhs.y) && IsApprox(a_stLhs.z, a_stRhs.z);
 }
 
-std::string FloatText(float a_fValue) {
-  char oBuffer[32];
-  auto stResult = std::to_chars(oBuffer, oBuffer + sizeof oBuffer, a_fValue);
-  return std::string(oBuffer, stResult.ptr);
-}
-
 std::shared_ptr<const eng::AudioClip> ClipOf(const std::string& a_oPath) {
   return CResManager::Inst().GetRes<eng::AudioClip>(a_oPath);
 }
@@ -192,8 +186,8 @@ void CSndManager::Vibrate(float a_fDuration, EVibrateType a_eType, EVibrateStyle
   nlohmann::ordered_json oMsg;
   oMsg["Type"] = std::to_string(static_cast<int>(a_eType));
   oMsg["Style"] = std::to_string(static_cast<int>(a_eStyle));
-  oMsg["Duration"] = FloatText(fDuration);
-  oMsg["Intensity"] = FloatText(fIntensity);
+  oMsg["Duration"] = CDeviceMsgSender::FloatText(fDuration);
+  oMsg["Intensity"] = CDeviceMsgSender::FloatText(fIntensity);
   m_oDeviceMsgSender->Send(VIBRATE_CMD, oMsg.dump(), nullptr);
 }
 

@@ -5,6 +5,9 @@
 #include "framework/shell/KCDefine.h"
 #include "framework/shell/ShellTestSupport.h"
 #include "framework/shell/schedule/CScheduleManager.h"
+#include <filesystem>
+
+#include "platform/core/AppFacts.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -55,12 +58,18 @@ TEST_F(CSceneManagerTest, AFirstSceneOtherThanInitIsReplacedByTheInitSceneOnce) 
 
 TEST_F(CSceneManagerTest, WithoutAnInitSceneTheFirstSceneStaysAndTheErrorIsLogged) {
   eng::LogCapture oLog;
+  // Assets without the shipped init scene.
+  const std::string oSavedAssets = eng::AppFacts::Instance().assetsPath;
+  const auto oEmpty = std::filesystem::temp_directory_path() / "longshot-no-init-scene";
+  std::filesystem::create_directories(oEmpty);
+  eng::AppFacts::Instance().assetsPath = oEmpty.string();
   AddSceneBuilder("01.TestScene");
   m_oWorld.LoadScene("01.TestScene");
   Frames(3);
   EXPECT_EQ(CSceneManager::RootSceneName(), "01.TestScene");
   EXPECT_NE(Manager("01.TestScene"), nullptr);
   EXPECT_TRUE(oLog.Contains("'00.InitScene' does not exist", eng::LogType::Error));
+  eng::AppFacts::Instance().assetsPath = oSavedAssets;
 }
 
 TEST_F(CSceneManagerTest, NamedNodesAreFoundInTheRootAndInAdditiveScenes) {

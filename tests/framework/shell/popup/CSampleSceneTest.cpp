@@ -9,9 +9,6 @@
 #include "platform/core/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/render/Camera.h"
-#include "platform/core/AppFacts.h"
-#include "platform/core/CameraProjection.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/FileBrowser.h"
@@ -38,18 +35,19 @@ class CSampleSceneTest : public popup_test::PopupTest {
     eng::Node* pNode = m_oWorld.FindNode(a_oName);
     ASSERT_NE(pNode, nullptr) << a_oName;
     glm::vec2 stAt(pNode->GetPosition());
-    auto* pRect = pNode->GetComponent<eng::RectTransform>();
-    auto* pCanvas = pNode->GetComponentInParent<eng::Canvas>();
-    if (pRect != nullptr && pCanvas != nullptr) {
+    eng::Canvas* pCanvas = pNode->GetComponentInParent<eng::Canvas>();
+    if (auto* pRect = pNode->GetComponent<eng::RectTransform>(); pCanvas != nullptr && pRect != nullptr) {
       eng::Canvas::UpdateAllCanvases();
-      glm::vec3 astCorners[4];
-      pRect->GetWorldCorners(astCorners);
-      const glm::vec3 stCentre = (astCorners[0] + astCorners[2]) * 0.5f;
-      stAt = glm::vec2(stCentre);
+      glm::vec3 oCorners[4];
+      pRect->GetWorldCorners(oCorners);
+      const glm::vec3 stWorld = (oCorners[0] + oCorners[2]) * 0.5f;
+      stAt = glm::vec2(stWorld);
       eng::CameraProjection stView;
-      const glm::vec2 stScreen(static_cast<float>(eng::AppFacts::Instance().screenWidth),
-                               static_cast<float>(eng::AppFacts::Instance().screenHeight));
-      if (pCanvas->RootCanvas()->CameraView(stView)) stView.WorldToScreen(stCentre, stScreen, stAt);
+      if (pCanvas->RootCanvas() != nullptr && pCanvas->RootCanvas()->CameraView(stView)) {
+        const glm::vec2 stScreen(static_cast<float>(eng::AppFacts::Instance().screenWidth),
+                                 static_cast<float>(eng::AppFacts::Instance().screenHeight));
+        stView.WorldToScreen(stWorld, stScreen, stAt);
+      }
     }
     eng::Input::Instance().InjectPointerDown(stAt);
     Frames(1);
