@@ -20,6 +20,8 @@ cases=(
   "2|--frames 99999999999999999999 is too large|--headless --frames 99999999999999999999"
   "2|--frames needs a whole number >= 0|--headless --frames -1"
   "2|--clock-offset needs a number of seconds|--headless --clock-offset soon"
+  "2|--editor opens the editor's scene; leave out --scene|--headless --frames 1 --editor --scene Demo"
+  "2|--stage-out needs a value|--headless --frames 1 --editor --stage-out"
   "0||--headless --frames 0 --data-dir $work/data"
   "0||--headless --frames 2 --clock-offset -3600 --data-dir $work/data"
 )

@@ -2,7 +2,7 @@
 # The popups around a play, through the real program: a stage popup from the
 # map starts stage 1; its bullets run out below the goal, the second chance
 # gives three more once, the win then records two stars and 220 coins and the
-# success popup leads back to the map; stage 2 lost takes a life and stamps the
+# success popup leads to the reward road and its map button back to the map; stage 2 lost takes a life and stamps the
 # refill time, and the fail popup's home button returns to the map.
 # Usage: bash result_popups.sh <folder of the executables> <source folder> <build folder>
 set -u
@@ -29,6 +29,8 @@ wait-node Popup_Game_Result 3
 active Popup_Game_Chance
 wait-text Popup_Game_Result/txt_coin 220 3
 record game
+wait-node Popup_Game_Map/btn_main 10
+tap Popup_Game_Map/btn_main
 wait-node obj_ui_main 5
 wait-gone img_loading 5
 wait 2

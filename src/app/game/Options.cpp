@@ -54,6 +54,8 @@ const char* UsageText() {
          "  --country CC       the country the device reports (default: from the locale)\n"
          "  --store-version X  the store's version of the game (default: none)\n"
          "  --ad-seconds S     how long a rewarded test ad runs (default 5)\n"
+         "  --editor           open the stage editor (it edits assets/Csv/stage.json)\n"
+         "  --stage-out PATH   the file the stage editor reads and writes instead\n"
          "  --help             this text\n"
          "desktop only:\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
@@ -73,6 +75,12 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--editor") {
+      o.editor = true;
+    } else if (a == "--stage-out") {
+      const char* v = value("--stage-out");
+      if (!v || !*v) return std::string("--stage-out needs a value");
+      o.stageOut = v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--verbose") {
@@ -136,6 +144,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       return "unknown option '" + a + "'";
     }
   }
+  if (o.editor && !o.scene.empty()) return std::string("--editor opens the editor's scene; leave out --scene");
   if (o.headless)
     for (const std::string& a : o.backendArgs)
       if (a == "--screenshot") return std::string("--screenshot needs a window: a headless run draws nothing");

@@ -23,6 +23,8 @@ struct Options {
   std::string country;                // --country CC
   std::string storeVersion;           // --store-version X
   std::optional<double> adSeconds;    // --ad-seconds S
+  bool editor = false;                // --editor: open the stage editor
+  std::string stageOut;               // --stage-out PATH: the editor's file
   // Options the desktop backend reads; kept as given.
   std::vector<std::string> backendArgs;
 };

@@ -9,6 +9,8 @@
 #include "app/game/HeadlessDemo.h"
 #include "app/game/Options.h"
 #include "framework/shell/base/FrameworkComponents.h"
+#include "game/editor/EditorManager.h"
+#include "game/editor/Editor_File.h"
 #include "game/main/MainComponents.h"
 #include "game/startup/StartupComponents.h"
 #include "platform/core/AppFacts.h"
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
   RegisterFrameworkComponents();
   RegisterStartupComponents();
   RegisterMainComponents();
+  RegisterEditorComponents();
+  editor_file::Output_Override = options.stageOut;
   int code = 0;
   {
     // The world goes before the process-wide services it uses.
@@ -72,8 +76,11 @@ int main(int argc, char** argv) {
     app::RegisterHeadlessDemo(world);
     app::RegisterDemoScenes(world);
 
-    // The product starts with the start-up chain; --scene opens another scene first.
-    std::string scene = !options.scene.empty() ? options.scene : "00.InitScene";
+    // The product starts with the start-up chain; --scene opens another scene
+    // first, --editor the stage editor.
+    std::string scene = options.editor           ? EditorManager::SCENE_NAME
+                        : !options.scene.empty() ? options.scene
+                                                 : "00.InitScene";
     code = app::RunHost(world, options, scene);
   }
   eng::ShutdownServices();

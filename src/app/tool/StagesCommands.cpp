@@ -1,3 +1,5 @@
+// longshot-tool stages import FILE: the same checks, then the list replaces the
+// shipped one (written compact and atomically; a list with problems changes nothing).
 // longshot-tool stages validate: checks a stage list the way the game reads it,
 // and against the scene content of the assets folder (--assets, or the usual
 // search): every map number names a map template whose spawn points reach each
@@ -150,16 +152,9 @@ std::vector<std::string> CheckStages(const Stage_Datas& list) {
   return problems;
 }
 
-}  // namespace
-
-int RunStages(const Args& args) {
-  if (args.empty() || args[0] != "validate") return UsageError("stages needs validate");
-  if (args.size() > 2) return UsageError("stages validate takes at most one FILE");
-  std::string path;
-  if (args.size() == 2) {
-    path = args[1];
-  }
-  eng::InitAppFacts();
+// Checks the stage list at `path` (empty: the shipped one) and prints the
+// findings; `list` holds what the game reads. Returns the exit status.
+int Validate(std::string path, Stage_Datas& list) {
   if (path.empty()) {
     auto resolved = eng::ResolveResourcePath("Csv/stage", {".txt", ".csv", ".json", ".bytes", ".tsv", ""});
     if (!resolved) return Fail("Csv/stage", "no such stage list resource under " + eng::AppFacts::Instance().assetsPath);
@@ -170,7 +165,6 @@ int RunStages(const Args& args) {
   std::string_view json = *text;
   if (json.substr(0, 3) == "\xEF\xBB\xBF") json.remove_prefix(3);
 
-  Stage_Datas list;
   std::string error;
   std::vector<std::string> issues;
   if (!game_data::FromJson(json, list, error, &issues)) return Fail(path, error);
@@ -193,6 +187,36 @@ int RunStages(const Args& args) {
   }
   std::printf("%s: %zu stages, no problems\n", path.c_str(), list.datas.size());
   return 0;
+}
+
+// Installs a list that passed Validate as the shipped stage list, in the
+// compact form the editor writes (atomically: the old list stays on failure).
+int Import(const std::string& path) {
+  Stage_Datas list;
+  if (int status = Validate(path, list); status != 0) {
+    std::printf("%s: not imported\n", path.c_str());
+    return status;
+  }
+  auto resolved = eng::ResolveResourcePath("Csv/stage", {".json"});
+  std::string target = resolved ? *resolved : eng::fs::Join(eng::AppFacts::Instance().assetsPath, "Csv/stage.json");
+  eng::fs::CreateDirectories(eng::fs::ParentPath(target));
+  if (!eng::fs::WriteFileAtomic(target, game_data::ToJson(list))) return Fail(target, "cannot be written");
+  std::printf("%s: %zu stages installed as %s\n", path.c_str(), list.datas.size(), target.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int RunStages(const Args& args) {
+  if (args.empty() || (args[0] != "validate" && args[0] != "import")) return UsageError("stages needs validate or import");
+  eng::InitAppFacts();
+  if (args[0] == "import") {
+    if (args.size() != 2) return UsageError("stages import takes one FILE");
+    return Import(args[1]);
+  }
+  if (args.size() > 2) return UsageError("stages validate takes at most one FILE");
+  Stage_Datas list;
+  return Validate(args.size() == 2 ? args[1] : std::string(), list);
 }
 
 }  // namespace tool

@@ -6,6 +6,7 @@
 #include "game/main/SubMainSceneManager.h"
 #include "game/play/PlayComponents.h"
 #include "game/popups/PopupComponents.h"
+#include "game/popups/RewardComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
 void RegisterMainComponents() {
@@ -16,4 +17,5 @@ void RegisterMainComponents() {
   eng::ComponentRegistry::Register<CGiftInfo>("CGiftInfo");
   RegisterPlayComponents();
   RegisterGamePopupComponents();
+  RegisterRewardComponents();
 }

@@ -75,7 +75,7 @@ void SubMainSceneManager::Awake() {
   // The sprites the main screen names by bare key (page backgrounds, icons, gift boxes).
   // Opened on its own, without the start-up scenes (a development run): the game's
   // records and tables are read here.
-  if (!IsInit && !GetNode()->GetWorld()->HasScene(KCDefine::B_SCENE_NAME_INIT)) DataManager::Get_Data();
+  if (!IsInit) DataManager::Get_Data();
   for (const char* pFolder : {"Sprites/UI/Bg", "Sprites/UI/Icons", "Sprites/UI/Boxes"}) eng::PreloadBitmapFolder(pFolder);
   Find_Refs();
   Wire_Buttons();

@@ -5,12 +5,20 @@
 
 #include "framework/shell/KCDefine.h"
 #include "framework/shell/popup/CPopup.h"
+#include "game/popups/CGameSettingPopup.h"
+#include "game/popups/CGunBookPopup.h"
+#include "game/popups/CGunPopup.h"
+#include "game/popups/CMainAdsPopup.h"
+#include "game/popups/CMainSettingPopup.h"
 #include "framework/shell/sound/CSndManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/SubMainSceneManager.h"
 #include "game/popups/CGameChancePopup.h"
 #include "game/popups/CGameFailPopup.h"
+#include "game/popups/CGameRewardPopup.h"
 #include "game/popups/CGameSuccessPopup.h"
+#include "game/popups/CPopupRoulette.h"
+#include "game/popups/CRewardPopup.h"
 #include "game/popups/CRuleReward.h"
 #include "game/popups/CStagePopup.h"
 #include "platform/core/Log.h"
@@ -186,12 +194,14 @@ constexpr auto NO_INIT = [](CPopup*) {};
 CPopup* SubMainSceneManager::Open_Popup_Game_Setting() {
   Play_FX("popup");
   Set_Game_Stat(EGameStat::PAUSE);
-  return Open_Popup<CPopup>("Popup_Game_Setting", KDefine::G_POPUP_GAME_SETTING, NO_INIT);
+  return Open_Popup<CGameSettingPopup>("Popup_Game_Setting", KDefine::G_POPUP_GAME_SETTING,
+                                       [](CGameSettingPopup* a_pPopup) { a_pPopup->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Main_Setting() {
   Play_FX("popup");
-  return Open_Popup<CPopup>("Popup_Main_Setting", KDefine::G_POPUP_MAIN_SETTING, NO_INIT);
+  return Open_Popup<CMainSettingPopup>("Popup_Main_Setting", KDefine::G_POPUP_MAIN_SETTING,
+                                       [](CMainSettingPopup* a_pPopup) { a_pPopup->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Stage(int m_stage) {
@@ -222,33 +232,40 @@ CPopup* SubMainSceneManager::Open_Popup_Game_Chance() {
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Game_Map() {
-  CPopup* pPopup = Open_Popup<CPopup>("Popup_Game_Map", KDefine::G_POPUP_GAME_MAP, NO_INIT);
+  CPopup* pPopup = Open_Popup<CGameRewardPopup>("Popup_Game_Map", KDefine::G_POPUP_GAME_MAP,
+                                                 [](CGameRewardPopup* p) { p->Init(); });
   if (pPopup != nullptr) Play_FX("map");
   return pPopup;
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Game_Reward(const std::vector<Gift_Info>&) {
-  return Open_Popup<CPopup>("Popup_Game_Reward", KDefine::G_POPUP_GAME_REWARD, NO_INIT);
+CPopup* SubMainSceneManager::Open_Popup_Game_Reward(const std::vector<Gift_Info>& _item) {
+  return Open_Popup<CRewardPopup>("Popup_Game_Reward", KDefine::G_POPUP_GAME_REWARD,
+                                  [&](CRewardPopup* p) { p->Init(_item, -1); });
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Main_Reward(const std::vector<Gift_Info>&, int) {
-  return Open_Popup<CPopup>("Popup_Main_Reward", KDefine::G_POPUP_MAIN_REWARD, NO_INIT);
+CPopup* SubMainSceneManager::Open_Popup_Main_Reward(const std::vector<Gift_Info>& _item, int box_num) {
+  return Open_Popup<CRewardPopup>("Popup_Main_Reward", KDefine::G_POPUP_MAIN_REWARD,
+                                  [&](CRewardPopup* p) { p->Init(_item, box_num); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Roulette() {
-  return Open_Popup<CPopup>("Popup_Roulette", KDefine::G_POPUP_ROULETTE, NO_INIT);
+  return Open_Popup<CPopupRoulette>("Popup_Roulette", KDefine::G_POPUP_ROULETTE,
+                                    [](CPopupRoulette* p) { p->Init(); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Gun_Book() {
   Play_FX_At("popup", glm::vec3(0.0f));
-  return Open_Popup<CPopup>("Popup_Gun_Book", KDefine::G_POPUP_GUN_BOOK, NO_INIT);
+  return Open_Popup<CGunBookPopup>("Popup_Gun_Book", KDefine::G_POPUP_GUN_BOOK,
+                                   [](CGunBookPopup* a_pPopup) { a_pPopup->Init(); });
 }
 
-CPopup* SubMainSceneManager::Open_Popup_Gun(EGun, int) {
-  return Open_Popup<CPopup>("Popup_Gun", KDefine::G_POPUP_GUN, NO_INIT);
+CPopup* SubMainSceneManager::Open_Popup_Gun(EGun eGun, int _num) {
+  return Open_Popup<CGunPopup>("Popup_Gun", KDefine::G_POPUP_GUN,
+                               [eGun, _num](CGunPopup* a_pPopup) { a_pPopup->Init(eGun, _num); });
 }
 
 CPopup* SubMainSceneManager::Open_Popup_Main_Ads() {
   Play_FX("popup");
-  return Open_Popup<CPopup>("Popup_Main_Ads", KDefine::G_POPUP_MAIN_ADS, NO_INIT);
+  return Open_Popup<CMainAdsPopup>("Popup_Main_Ads", KDefine::G_POPUP_MAIN_ADS,
+                                   [](CMainAdsPopup* a_pPopup) { a_pPopup->Init(); });
 }

@@ -131,9 +131,12 @@ void Dropdown::Show() {
   Node* list = world->Instantiate(*tplNode, tplNode->GetParent());
   if (!list) return;
   list->SetName("Dropdown List");
+  // Active before it moves: a copy of a template loaded inactive lays out (and
+  // takes its anchored position from data) when it wakes, which must happen
+  // under the dropdown, not under the canvas.
+  list->SetActive(true);
   list->SetParent(root, true);
   list->SetAsLastSibling();
-  list->SetActive(true);
   list_ = list;
 
   Node* item = FollowPath(list, itemPath);

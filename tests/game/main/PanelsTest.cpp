@@ -1,11 +1,15 @@
 // The main screen's shell: the loading overlay, the coin burst and counter, the
 // play-time ticker, the first start, the popups and the star-gift panel.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "game/data/DataManager.h"
 #include "game/main/CGiftInfo.h"
 #include "game/main/MainSceneTestSupport.h"
+#include "platform/core/AppFacts.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -137,10 +141,18 @@ TEST_F(PanelsTest, APopupWhoseTemplateIsMissingIsLoggedAndNothingOpens) {
   int nListener = eng::SubscribeLog([&](eng::LogType, const std::string& a_oMessage, const std::string&) {
     oLogged.emplace_back(a_oMessage);
   });
-  EXPECT_EQ(pManager->Open_Popup_Main_Setting(), nullptr);
+  // Every popup ships its template now: an empty assets folder stands for a
+  // build that lacks one.
+  const std::string oAssets = eng::AppFacts::Instance().assetsPath;
+  const std::filesystem::path oEmpty = std::filesystem::temp_directory_path() / ("no_assets_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(oEmpty);
+  eng::AppFacts::Instance().assetsPath = oEmpty.string();
+  EXPECT_EQ(pManager->Open_Popup_Roulette(), nullptr);
+  eng::AppFacts::Instance().assetsPath = oAssets;
+  std::filesystem::remove_all(oEmpty);
   eng::UnsubscribeLog(nListener);
   EXPECT_TRUE(std::any_of(oLogged.begin(), oLogged.end(),
-                          [](const std::string& m) { return m.find("Popup_Main_Setting") != std::string::npos; }));
+                          [](const std::string& m) { return m.find("Popup_Roulette") != std::string::npos; }));
   EXPECT_EQ(pManager->SubNode(CSceneManager::ENodeRef::POPUP_UI_ROOT)->GetChildCount(), 0u);
 }
 

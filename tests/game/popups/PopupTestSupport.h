@@ -8,7 +8,7 @@
 #include "framework/shell/popup/CPopup.h"
 #include "game/data/DataManager.h"
 
-namespace popup_test {
+namespace game_popup_test {
 
 class PopupTest : public main_test::MainSceneTest {
  protected:
@@ -34,4 +34,4 @@ class PopupTest : public main_test::MainSceneTest {
   }
 };
 
-}  // namespace popup_test
+}  // namespace game_popup_test

@@ -15,7 +15,7 @@
 
 namespace {
 
-class ResultPopupsTest : public popup_test::PopupTest {
+class ResultPopupsTest : public game_popup_test::PopupTest {
  protected:
   // A play of stage 3 (goal 100) with `a_nScore` points, without the play itself.
   SubMainSceneManager* Play_Ended(int a_nScore, std::optional<Gift_Info> a_oPrize = std::nullopt) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using popup_test::PopupTest;
+using game_popup_test::PopupTest;
 
 TEST(StageSlotGeometry, EachPrizeStartsAndEndsAtItsHeight) {
   struct Case {

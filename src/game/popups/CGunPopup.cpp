@@ -1,0 +1,43 @@
+#include "game/popups/CGunPopup.h"
+
+#include "game/data/DataManager.h"
+#include "platform/core/Easing.h"
+#include "platform/core/NodeTweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+template <typename T>
+T* Find_In(eng::Node* a_pRoot, const char* a_oName) {
+  eng::Node* pNode = a_pRoot != nullptr ? a_pRoot->FindInSubtree(a_oName) : nullptr;
+  return pNode != nullptr ? pNode->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void CGunPopup::Awake() {
+  CPopup::Awake();
+  txt_name = Find_In<eng::Text>(ContentsRoot(), "txt_name");
+  btn_main = Find_In<eng::Button>(ContentsRoot(), "btn_main");
+  img_item = Find_In<eng::Image>(ContentsRoot(), "img_item");
+  if (eng::Image* pItem = img_item.Get()) pItem->GetNode()->SetActive(false);
+}
+
+void CGunPopup::Init(EGun eGun, int _num) {
+  const Csv_Row* pRow = DataManager::Find_Gun_Row(eGun, _num);
+  if (eng::Text* pName = txt_name.Get()) pName->SetText(pRow != nullptr && pRow->Has("name") ? pRow->Display("name") : "");
+  if (eng::Image* pItem = img_item.Get()) {
+    pItem->SetSprite("Sprites/UI/Guns/" + DataManager::Get_Gun_Sprit(eGun, _num));
+    pItem->GetNode()->SetActive(true);
+    // Real time: the popup may open while game time stands still.
+    pop = eng::TweenLocalScale(pItem->GetNode(), 1.0f, POP_SECONDS).SetEase(eng::Ease::OutBounce).SetUpdate(true);
+  }
+  if (eng::Button* pMain = btn_main.Get()) {
+    eng::Handle<CGunPopup> oSelf(this);
+    pMain->onClick.AddListener([oSelf] {
+      if (CGunPopup* pSelf = oSelf.Get(); pSelf != nullptr && !pSelf->IsClose()) pSelf->Close();
+    });
+  }
+}
