@@ -48,7 +48,7 @@ run() {  # label, then arguments
   shift
   "${hide[@]}" env -u LONGSHOT_ASSETS SDL_AUDIODRIVER=dummy "$@" >"$work/$label.out" 2>"$work/$label.err"
 }
-run game "$prefix/bin/longshot" --headless --scene ContentGallery --frames 5 --data-dir "$work/data" --verbose \
+run game "$prefix/bin/longshot" --headless --frames 5 --data-dir "$work/data" --verbose \
   || fail "the installed game failed: $(head -c 600 "$work/game.err")"
 grep -qxF "[Log] assets folder: $installed (installed)" "$work/game.out" \
   || fail "the installed game does not read its own assets: $(grep 'assets folder' "$work/game.out")"
