@@ -30,7 +30,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
 if [ -n "${KEEP:-}" ]; then trap 'echo "screens: runs kept in $work" >&2' EXIT; else trap 'rm -rf "$work"' EXIT; fi
 mkdir -p "$out/wide"
 
-all_names=$(cd "$scripts" && ls *.txt | sed 's/\.txt$//')
+all_names=$(cd "$scripts" && for f in ./*.txt; do f=${f#./}; echo "${f%.txt}"; done)
 if [ -n "${SCREENS:-}" ]; then
   names=$SCREENS
 else
@@ -130,7 +130,7 @@ fi
     echo
     sed -n '/^# args:/d; /^# after:/d; /^# game:/d; /^# Opened first/,$d; /^#/!q; s/^# \{0,1\}//p' "$scripts/$name.txt"
     echo
-    for shot in $(sed -n 's/^screenshot \(.*\)$/\1/p' "$scripts/$name.txt"); do
+    sed -n 's/^screenshot \(.*\)$/\1/p' "$scripts/$name.txt" | while read -r shot; do
       [ -e "$out/$shot" ] || continue
       echo "<a href=\"$shot\"><img src=\"$shot\" width=\"180\" alt=\"$shot\"></a>"
       [ -e "$out/wide/$shot" ] && echo "<a href=\"wide/$shot\"><img src=\"wide/$shot\" width=\"135\" alt=\"wide $shot\"></a>"
@@ -142,4 +142,5 @@ if [ -n "$failed" ]; then
   echo "screens: FAILED:$failed" >&2
   exit 1
 fi
-echo "screens: $(ls "$out"/*.png | wc -l) shots in $out"
+shots=("$out"/*.png)
+echo "screens: ${#shots[@]} shots in $out"
