@@ -4,8 +4,8 @@
 # chain then reaches 01.MainScene, and the analytics stand-in has recorded
 # "AppLaunch" with the device id the plug-in stand-in handed out. A second launch
 # on the same data shows no consent popup.
-# Headless frames run unpaced on the virtual clock while the stand-ins answer in
-# real time (a few milliseconds), so the waits give generous virtual limits.
+# Headless runs have the stand-ins answer by the next frame; the waits' limits
+# stay generous for slow machines.
 # Usage: bash startup_launch.sh <folder of the executables> <source folder> <build folder>
 set -u
 bin=$1 build=$3
@@ -20,11 +20,11 @@ tap ServicesUI/AgreeBtn
 tap PrivacyUI/AgreeBtn
 wait-scene 01.MainScene 600
 # Time for the analytics stand-in to write its line.
-wait 300
+wait 5
 scene
 quit
 SCRIPT
-timeout 90 "$bin/longshot" --headless --country KR --data-dir "$work/data" --script "$work/first.txt" \
+timeout 300 "$bin/longshot" --headless --country KR --data-dir "$work/data" --script "$work/first.txt" \
   >"$work/out1" 2>"$work/err1"
 rc=$?
 [ "$rc" = 0 ] || fail "first launch exited with $rc: $(tail -5 "$work/err1")"
@@ -44,7 +44,7 @@ wait-scene 01.MainScene 600
 active AgreePopup
 quit
 SCRIPT
-timeout 90 "$bin/longshot" --headless --country KR --data-dir "$work/data" --script "$work/second.txt" \
+timeout 300 "$bin/longshot" --headless --country KR --data-dir "$work/data" --script "$work/second.txt" \
   >"$work/out2" 2>"$work/err2"
 grep -qx 'ok absent' "$work/out2" || fail "second launch: $(cat "$work/out2")"
 
