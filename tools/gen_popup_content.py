@@ -216,6 +216,9 @@ def tab(name, caption, x, on):
 def gun_book():
     c = "Contents"
     return popup("Popup_Gun_Book", "CGunBookPopup", (720, 1280), [
+        # A full page: an opaque backdrop past every screen edge hides the map behind
+        # the translucent top bar and around the stand window.
+        ui("img_page", rect(stretch=True, inset=-2000), {"type": "Image", "sprite": "", "color": [0.07, 0.08, 0.14, 1]}),
         ui("img_top", rect(pos=(0, 575), size=(720, 130)), image(KIT + "UI_Panel_Dark", sliced=True, hit=True)),
         button("btn_back", (-300, 575), (90, 90), ICONS + "UI_Icon_Arrow_Left", sliced=False),
         ui("txt_title", rect(pos=(-40, 575), size=(360, 70)), text("GUN BOOK", 46, color=GOLD)),

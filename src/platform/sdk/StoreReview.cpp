@@ -20,4 +20,12 @@ void StoreReview::Request(Callback onDone) {
   Answer(fail, fail);
 }
 
+void StoreReview::Launch(Callback onDone) {
+  // Request never grants a flow here, so there is none to show.
+  auto fail = [onDone] {
+    if (onDone) onDone(kUnavailable);
+  };
+  Answer(fail, fail);
+}
+
 }  // namespace eng

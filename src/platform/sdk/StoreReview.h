@@ -21,7 +21,10 @@ class StoreReview : public StandInService {
   StoreReview();
   ~StoreReview() override = default;
 
+  // Asks for the review flow; a success would be followed by Launch.
   void Request(Callback onDone);
+  // Shows the review flow granted by Request; `onDone` when it closes.
+  void Launch(Callback onDone);
 
   static constexpr const char* kUnavailable = "no in-app review on this device";
 };

@@ -1,6 +1,7 @@
 #include "framework/shell/schedule/CTaskManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/shell/schedule/CScheduleManager.h"
 #include "platform/core/Time.h"
@@ -29,4 +30,20 @@ eng::Routine CTaskManager::WaitTaskRoutine(std::function<bool()> a_oIsDone, std:
                             CScheduleManager::FrameTimeBound(oTime.TargetFrameRate()));
   }
   a_oCallback();
+}
+
+eng::Routine CTaskManager::WaitReviewFlow(eng::StoreReview& a_oReviewService, ReviewFlowCallback a_oCallback) {
+  // The answers may come after this routine is gone: they write into shared state only.
+  auto oRequestError = std::make_shared<std::optional<std::string>>();
+  a_oReviewService.Request([oRequestError](const std::string& a_oError) { *oRequestError = a_oError; });
+  while (!oRequestError->has_value()) co_await eng::NextFrame{};
+  if (!oRequestError->value().empty()) {
+    if (a_oCallback) a_oCallback(*this, oRequestError->value());
+    co_return;
+  }
+
+  auto oLaunchError = std::make_shared<std::optional<std::string>>();
+  a_oReviewService.Launch([oLaunchError](const std::string& a_oError) { *oLaunchError = a_oError; });
+  while (!oLaunchError->has_value()) co_await eng::NextFrame{};
+  if (a_oCallback) a_oCallback(*this, oLaunchError->value());
 }

@@ -7,14 +7,20 @@
 // WaitAsyncTask: checks at the end of every frame whether the task finished
 // successfully (a value, no exception) or 30 s of clamped real time have passed,
 // then calls back once with the task; a task that fails is reported only after
-// the limit. The routine belongs to the task manager. Main thread only.
+// the limit. The routine belongs to the task manager.
+// WaitReviewFlow: a routine for the caller to run that asks the store's review
+// service for the review flow; on an error it calls back with it and ends, else
+// it launches the flow and calls back with the flow's error (empty on success).
+// A service that never answers leaves the routine waiting. Main thread only.
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 
 #include "framework/shell/base/CSingleton.h"
 #include "platform/core/Routine.h"
 #include "platform/core/World.h"
+#include "platform/sdk/StoreReview.h"
 
 class CTaskManager : public CSingleton<CTaskManager> {
  public:
@@ -24,6 +30,9 @@ class CTaskManager : public CSingleton<CTaskManager> {
   using AsyncOperationCallback = std::function<void(eng::AsyncOperation& a_oOperation, bool a_bIsComplete)>;
   eng::Routine WaitAsyncOperation(std::shared_ptr<eng::AsyncOperation> a_oOperation,
                                   AsyncOperationCallback a_oCallback, bool a_bIsRealtime = false);
+
+  using ReviewFlowCallback = std::function<void(CTaskManager& a_oTaskManager, const std::string& a_oError)>;
+  eng::Routine WaitReviewFlow(eng::StoreReview& a_oReviewService, ReviewFlowCallback a_oCallback);
 
   template <typename T>
   void WaitAsyncTask(std::shared_future<T> a_oTask, std::function<void(std::shared_future<T>&)> a_oCallback) {

@@ -11,6 +11,7 @@
 #include "framework/shell/ShellTestSupport.h"
 #include "framework/shell/schedule/CTaskManager.h"
 #include "platform/core/Time.h"
+#include "platform/sdk/StoreReview.h"
 
 namespace {
 
@@ -238,6 +239,33 @@ TEST_F(CScheduleManagerTest, ASceneOperationIsReportedEveryQuarterSecondUntilDon
   ASSERT_FALSE(oReports.empty());
   EXPECT_TRUE(oReports.back());
   EXPECT_EQ(std::count(oReports.begin(), oReports.end(), true), 1);
+}
+
+TEST_F(CScheduleManagerTest, TheReviewFlowReportsTheStoresErrorOnceOrWaitsForAnAnswer) {
+  using Mode = eng::StandInService::Mode;
+  struct STCase {
+    Mode m_eMode;
+    std::vector<std::string> m_oErrors;
+  };
+  const STCase oCases[] = {{Mode::Immediate, {eng::StoreReview::kUnavailable}},
+                           {Mode::Fail, {eng::StoreReview::kUnavailable}},
+                           {Mode::Silent, {}}};
+  for (const STCase& stCase : oCases) {
+    SCOPED_TRACE(static_cast<int>(stCase.m_eMode));
+    eng::StoreReview& oReview = eng::StoreReview::Instance();
+    oReview.ResetStandIn();
+    oReview.SetMode(stCase.m_eMode);
+    CTaskManager& oTasks = CTaskManager::Inst();
+    std::vector<std::string> oErrors;
+    oTasks.StartRoutine(oTasks.WaitReviewFlow(oReview, [&](CTaskManager& a_oTaskManager, const std::string& a_oError) {
+      EXPECT_EQ(&a_oTaskManager, &oTasks);
+      oErrors.push_back(a_oError);
+    }));
+    oReview.WaitIdle();
+    Frames(10);
+    EXPECT_EQ(oErrors, stCase.m_oErrors);
+    EXPECT_EQ(oReview.NumRequests(), 1);  // a failed request launches no flow
+  }
 }
 
 }  // namespace
