@@ -1288,6 +1288,83 @@ for _n in range(3):
     KIT_SPRITES["UI/Bg/Bg_Level_%02d" % _n] = ((lambda n: lambda: kit_page_bg(n))(_n), None)
 
 
+# --- Desktop icon -----------------------------------------------------------
+# The application icon the install puts under share/icons/hicolor: a scope on a
+# night-blue tile, the view through it a target under the sky, the crosshair
+# running out over the rim. Painted at every installed size from the same
+# shapes, scaled; the smallest sizes drop the fine marks and keep the lines at
+# least a pixel and a half wide so they stay crisp.
+APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def app_icon(size):
+    k = size / 256.0
+    small = size <= 32
+    c = Canvas(size, size)
+    mid = 128 * k
+
+    def px(v, least=0.0):
+        return max(v * k, least)
+
+    tile = sd_rbox(mid, mid, 118 * k, 118 * k, 52 * k)
+    if not small:
+        c.fill(u_move(tile, 0, 4 * k), (0.05, 0.03, 0.12, 0.45), soft=6 * k)
+    c.fill(tile, ("v", 10 * k, kc("navy"), 246 * k, kc("night")))
+    c.fill(u_shell(tile, px(2.5, 0.6)), shade(kc("night"), -0.35))
+
+    lens_r = 80 * k
+    lens = sd_circle(mid, mid, lens_r)
+    c.fill(lens, ("v", mid - lens_r, kc("sky"), mid + lens_r, kc("sky_light")))
+    if not small:
+        hill = u_inter(lens, sd_ellipse(mid, mid + 118 * k, 130 * k, 62 * k))
+        c.fill(hill, ("v", mid + 56 * k, kc("grass"), mid + lens_r, kc("grass_dark")))
+    # The target the scope is on: red and white rings.
+    for radius, colour in ((40, "red_dark"), (37, "white"), (29, "red"), (21, "white"), (13, "red")):
+        if small and radius in (37, 21):
+            continue
+        c.fill(u_inter(lens, sd_circle(mid, mid, radius * k)), kc(colour))
+
+    # Reticle: thin hairs with a gap at the centre, thick posts near the rim.
+    hair = px(1.6, 0.75)
+    post = px(5.0, 1.0)
+    gap = 0.0 if small else 18 * k
+    reticle = []
+    for sx, sy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        def bar(r0, r1, half):
+            x0, x1 = sorted((mid + sx * r0, mid + sx * r1)) if sx else (mid - half, mid + half)
+            y0, y1 = sorted((mid + sy * r0, mid + sy * r1)) if sy else (mid - half, mid + half)
+            return sd_rect(x0, y0, x1, y1)
+        reticle.append(bar(gap, lens_r, hair))
+        if not small:
+            reticle.append(bar(52 * k, lens_r, post))
+            for m in (24, 36):
+                reticle.append(bar(m * k - hair, m * k + hair, 6 * k))
+    c.fill(u_inter(lens, u_union(*reticle)), (*kc("ink")[:3], 0.9))
+
+    # The rim: a dark steel ring with a light upper edge and the crosshair's
+    # outer ticks running past it towards the tile's edges.
+    rim = u_shell(sd_circle(mid, mid, lens_r + 9 * k), 9 * k)
+    c.fill(u_grow(rim, px(2.0, 0.5)), shade(kc("steel_dark"), -0.5))
+    c.fill(rim, ("v", mid - lens_r - 18 * k, kc("steel_light"), mid + lens_r + 18 * k, kc("steel_dark")))
+    if not small:
+        c.fill(u_inter(rim, sd_ellipse(mid, mid - 70 * k, 70 * k, 34 * k)), (1, 1, 1, 0.35), soft=2 * k)
+    tick_w = px(6.0, 1.5)
+    ticks = u_union(sd_rect(mid - tick_w / 2, 14 * k, mid + tick_w / 2, 40 * k, tick_w / 2),
+                    sd_rect(mid - tick_w / 2, 216 * k, mid + tick_w / 2, 242 * k, tick_w / 2),
+                    sd_rect(14 * k, mid - tick_w / 2, 40 * k, mid + tick_w / 2, tick_w / 2),
+                    sd_rect(216 * k, mid - tick_w / 2, 242 * k, mid + tick_w / 2, tick_w / 2))
+    c.fill(ticks, kc("gold"))
+    c.fill(sd_circle(mid, mid, px(4.5, 1.2)), kc("red_dark") if small else kc("white"))
+    if not small:
+        c.fill(sd_circle(mid, mid, 3.0 * k), kc("red_dark"))
+    return c
+
+
+for _size in APP_ICON_SIZES:
+    KIT_SPRITES["App/Longshot_Icon_%d" % _size] = ((lambda s: lambda: app_icon(s))(_size), None)
+# --- end of the desktop icon --------------------------------------------------
+
+
 def kit_render(name):
     made = KIT_SPRITES[name][0]()
     return made if isinstance(made, bytes) else made.png()

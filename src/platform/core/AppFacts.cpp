@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
@@ -44,18 +45,30 @@ void InitAppFacts(const std::string& dataDirOverride, const std::string& assetsO
   if (!fs::CreateDirectories(f.persistentDataPath))
     LogError("cannot create the data folder " + f.persistentDataPath);
 
+  // An installed copy finds its own assets (share/longshot/assets beside its
+  // bin/ folder) before the source tree it was built from, so it never reads a
+  // checkout that happens to be on the same machine.
   std::string exeDir = ExecutableDir();
   const char* env = std::getenv("LONGSHOT_ASSETS");
-  for (const std::string& candidate :
-       {assetsOverride, std::string(env ? env : ""), fs::Join(exeDir, "assets"),
-        fs::Join(exeDir, "../share/longshot/assets"), std::string(LONGSHOT_ASSETS_DIR)}) {
-    if (!candidate.empty() && fs::IsDirectory(candidate)) {
-      f.assetsPath = candidate;
+  const struct {
+    std::string path;
+    const char* from;
+  } candidates[] = {
+      {assetsOverride, "--assets"},
+      {env ? env : "", "$LONGSHOT_ASSETS"},
+      {exeDir.empty() ? "" : fs::Join(exeDir, "assets"), "next to the executable"},
+      {exeDir.empty() ? "" : fs::Join(exeDir, "../share/longshot/assets"), "installed"},
+      {LONGSHOT_ASSETS_DIR, "source tree"},
+  };
+  for (const auto& candidate : candidates) {
+    if (!candidate.path.empty() && fs::IsDirectory(candidate.path)) {
+      f.assetsPath = std::filesystem::path(candidate.path).lexically_normal().string();
+      LogInfo("assets folder: " + f.assetsPath + " (" + candidate.from + ")");
       return;
     }
   }
-  LogError("no assets folder found (tried --assets, $LONGSHOT_ASSETS, next to the executable and " +
-           std::string(LONGSHOT_ASSETS_DIR) + ")");
+  LogError("no assets folder found (tried --assets, $LONGSHOT_ASSETS, next to the executable, " +
+           fs::Join(exeDir, "../share/longshot/assets") + " and " + std::string(LONGSHOT_ASSETS_DIR) + ")");
   f.assetsPath = LONGSHOT_ASSETS_DIR;
 }
 

@@ -50,8 +50,9 @@ struct AppFacts {
 
 // Fills the data and assets paths. `dataDirOverride` (from --data-dir) wins over
 // $XDG_DATA_HOME/<id> and ~/.local/share/<id>. The assets folder comes from
-// `assetsOverride`, then $LONGSHOT_ASSETS, then the folder next to the executable,
-// then the source tree's assets folder the build was made from.
+// `assetsOverride`, then $LONGSHOT_ASSETS, then `assets` next to the executable,
+// then the installed `../share/longshot/assets` relative to it, and last the source
+// tree's assets folder the build was made from. Logs which folder it took.
 void InitAppFacts(const std::string& dataDirOverride = {}, const std::string& assetsOverride = {});
 
 // Resets to defaults (tests).
