@@ -21,6 +21,8 @@ MINT = (0.27, 1.0, 0.84, 1)
 INK = (0.36, 0.24, 0.16, 1)
 STAND = (0.16, 0.18, 0.26, 1)
 DIM_W = (0.75, 0.8, 0.88, 1)
+BACKDROP = (0.09, 0.1, 0.15, 1)
+AMBER = (0.78, 0.45, 0.08, 1)
 CARDS_PER_KIND = 7
 
 
@@ -77,8 +79,9 @@ def label(value, size=34, pos=(0, 0), box=(200, 60), color=WHITE, align=4):
     return ui("txt_label", rect(pos=pos, size=box), text(value, size, align=align, color=color))
 
 
-def bar(name, fill, size, at, pos=(0, 0), max_value=1.0, children=(), active=True):
-    """A slider shown as a bar. `at`: the bar's parent path from the template's root."""
+def bar(name, fill, size, at, pos=(0, 0), max_value=1.0, children=(), active=True, tint=None):
+    """A slider shown as a bar. `at`: the bar's parent path from the template's root;
+    `tint` deepens the fill where white text sits on it."""
     path = (at + "/" if at else "") + name
     return ui(name, rect(pos=pos, size=size), image(KIT + "UI_Bar_Frame", sliced=True),
               {"type": "Slider", "interactable": False, "transition": 0,
@@ -86,7 +89,7 @@ def bar(name, fill, size, at, pos=(0, 0), max_value=1.0, children=(), active=Tru
                "minValue": 0, "maxValue": max_value, "value": 0},
               children=[ui("fill_area", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                          "sizeDelta": [-14, -12]},
-                           children=[ui("fill", rect(stretch=True), image(KIT + fill, filled=True))]),
+                           children=[ui("fill", rect(stretch=True), image(KIT + fill, filled=True, color=tint))]),
                         *children], active=active)
 
 
@@ -147,7 +150,7 @@ def gun_popup():
         ui("img_shine", rect(pos=(0, 60), size=(440, 440)), image(ICONS + "UI_Fx_Shine", color=(1, 1, 1, 0.55))),
         ui("img_item", rect(pos=(0, 60), size=(440, 220)), image(GUNS + "UI_Icon_Gun_Sniper_00"),
            active=False, scale=(0.3, 0.3, 1)),
-        ui("txt_name", rect(pos=(0, -140), size=(500, 70)), text("", 50, color=GOLD)),
+        ui("txt_name", rect(pos=(0, -140), size=(500, 70)), text("", 50, color=INK)),
         button("btn_main", (0, -240), (260, 100), KIT + "UI_Btn_Green_0", children=[label("OK", 40)]),
     ])
 
@@ -164,18 +167,19 @@ def card(i, at):
     return ui("card_%d" % i, rect(anchor=(0.5, 1), pos=pos, size=(CARD_W, CARD_H)),
               image(KIT + "UI_Card_Frame", sliced=True, hit=True), {"type": "Button"}, {"type": "CGunInfo"},
               children=[
-                  ui("img_bg", rect(pos=(0, 20), size=(176, 150)), image(KIT + "UI_Panel_Inner", sliced=True)),
-                  ui("img_gun", rect(pos=(0, 28), size=(180, 90)), image(GUNS + "UI_Icon_Gun_Sniper_00")),
+                  ui("img_bg", rect(pos=(0, 34), size=(176, 130)), image(KIT + "UI_Panel_Inner", sliced=True)),
+                  ui("img_gun", rect(pos=(0, 40), size=(180, 90)), image(GUNS + "UI_Icon_Gun_Sniper_00")),
                   ui("txt_rank", rect(pos=(-64, 104), size=(70, 44)), text("B", 34)),
                   ui("img_check", rect(pos=(68, 104), size=(52, 52)), image(ICONS + "UI_Icon_Check"), active=False),
-                  ui("img_use", rect(pos=(0, -62), size=(184, 46)), image(KIT + "UI_Panel_Dark", sliced=True)),
-                  ui("obj_name", rect(pos=(0, -62), size=(184, 46)), children=[
+                  ui("img_lock", rect(pos=(0, 34), size=(64, 64)), image(ICONS + "UI_Icon_Lock"), active=False),
+                  ui("img_use", rect(pos=(0, -56), size=(184, 42)), image(KIT + "UI_Panel_Dark", sliced=True)),
+                  ui("obj_name", rect(pos=(0, -56), size=(184, 42)), children=[
                       ui("txt_name", rect(stretch=True), text("", 28, color=CREAM))]),
-                  bar("slider_puzzle", "UI_Bar_Fill_Gold", (176, 38), path, pos=(0, -62), max_value=20, children=[
+                  bar("slider_puzzle", "UI_Bar_Fill_Gold", (176, 36), path, pos=(0, -56), max_value=20, tint=AMBER, children=[
                       ui("txt_puzzle", rect(stretch=True), text("0/20", 24, color=WHITE))]),
                   ui("img_selcet", rect(stretch=True, inset=-14), image(KIT + "UI_Select_Frame", sliced=True),
                      active=False),
-                  button("btn_select", (0, -110), (150, 52), KIT + "UI_Btn_Green_0", active=False,
+                  button("btn_select", (0, -106), (150, 44), KIT + "UI_Btn_Green_0", active=False,
                          children=[label("EQUIP", 26, box=(140, 44))]),
               ])
 
@@ -213,12 +217,16 @@ def tab(name, caption, x, on):
                         label(caption, 36, box=(300, 60))])
 
 
+def backdrop():
+    """An opaque, touch-catching backdrop under a full-screen popup: it covers the
+    whole canvas, wider screens included, so nothing beneath shows or takes touches."""
+    return ui("img_backdrop", rect(stretch=True, inset=-4000), {"type": "Image", "sprite": "", "color": list(BACKDROP)})
+
+
 def gun_book():
     c = "Contents"
     return popup("Popup_Gun_Book", "CGunBookPopup", (720, 1280), [
-        # A full page: an opaque backdrop past every screen edge hides the map behind
-        # the translucent top bar and around the stand window.
-        ui("img_page", rect(stretch=True, inset=-2000), {"type": "Image", "sprite": "", "color": [0.07, 0.08, 0.14, 1]}),
+        backdrop(),
         ui("img_top", rect(pos=(0, 575), size=(720, 130)), image(KIT + "UI_Panel_Dark", sliced=True, hit=True)),
         button("btn_back", (-300, 575), (90, 90), ICONS + "UI_Icon_Arrow_Left", sliced=False),
         ui("txt_title", rect(pos=(-40, 575), size=(360, 70)), text("GUN BOOK", 46, color=GOLD)),
@@ -266,6 +274,7 @@ def page_marks():
 
 def ads_popup():
     return popup("Popup_Main_Ads", "CMainAdsPopup", (720, 1280), [
+        backdrop(),
         ui("img_top", rect(pos=(0, 575), size=(720, 130)), image(KIT + "UI_Panel_Dark", sliced=True, hit=True)),
         button("btn_back", (-300, 575), (90, 90), ICONS + "UI_Icon_Arrow_Left", sliced=False),
         ui("txt_title", rect(pos=(-40, 575), size=(360, 70)), text("FREE GUN", 46, color=GOLD)),
@@ -274,13 +283,13 @@ def ads_popup():
         ui("img_stand", rect(pos=(0, 382), size=(680, 300)), image(KIT + "UI_Panel_Inner", sliced=True, color=STAND),
            children=[ui("img_shine", rect(size=(300, 300)), image(ICONS + "UI_Fx_Shine", color=(1, 1, 1, 0.25))),
                      ui("img_show", rect(size=(480, 240)), image(GUNS + "UI_Icon_Gun_Sniper_00"))]),
-        ui("img_details", rect(pos=(0, 232), size=(720, 872), pivot=(0.5, 1)),
+        ui("img_details", rect(pos=(0, 232), size=(720, 680), pivot=(0.5, 1)),
            image(KIT + "UI_Popup_Frame", sliced=True, hit=True)),
         ui("txt_rank", rect(pos=(-290, 196), size=(90, 66)), text("B", 50)),
         ui("txt_name", rect(pos=(-20, 196), size=(420, 66)), text("", 44, align=3, color=INK)),
         button("btn_info", (282, 196), (110, 64), KIT + "UI_Btn_Blue_0", children=[label("INFO", 28, box=(100, 50))]),
         ui("txt_pieces_cap", rect(pos=(-215, 110), size=(200, 40)), text("PIECES", 28, align=3, color=INK)),
-        bar("slider_ads", "UI_Bar_Fill_Gold", (400, 44), "Contents", pos=(90, 110), max_value=20, children=[
+        bar("slider_ads", "UI_Bar_Fill_Gold", (400, 44), "Contents", pos=(90, 110), max_value=20, tint=AMBER, children=[
             ui("txt_puzzle", rect(stretch=True), text("0/20", 28, color=WHITE))]),
         ui("txt_coin_cap", rect(pos=(-215, 40), size=(200, 40)), text("PER AD", 28, align=3, color=INK)),
         ui("img_ads_coin", rect(pos=(-80, 40), size=(56, 56)), image(ICONS + "UI_Icon_Coin")),
@@ -288,21 +297,21 @@ def ads_popup():
         info_panel("obj_sniper_info", [("txt_reload", 55), ("txt_speed", 0), ("txt_zoom", -55)]),
         info_panel("obj_shotgun_info", [("txt_bullet", 30), ("txt_range", -30)]),
         page_marks(),
-        button("btn_prev", (-290, -250), (96, 96), ICONS + "UI_Icon_Arrow_Left", sliced=False),
-        button("btn_next", (290, -250), (96, 96), ICONS + "UI_Icon_Arrow_Right", sliced=False),
-        ui("obj_ads", rect(pos=(0, -250), size=(400, 150)), children=[
+        button("btn_prev", (-290, -170), (96, 96), ICONS + "UI_Icon_Arrow_Left", sliced=False),
+        button("btn_next", (290, -170), (96, 96), ICONS + "UI_Icon_Arrow_Right", sliced=False),
+        ui("obj_ads", rect(pos=(0, -170), size=(400, 150)), children=[
             button("btn_get", (0, 0), (380, 140), KIT + "UI_Btn_Green_0", children=[
                 ui("img_video", rect(pos=(-120, 4), size=(84, 84)), image(ICONS + "UI_Icon_Video")),
                 label("WATCH AD", 40, pos=(40, 4), box=(240, 70))])]),
-        ui("obj_time", rect(pos=(0, -250), size=(400, 150)), image(KIT + "UI_Panel_Dark", sliced=True), active=False,
+        ui("obj_time", rect(pos=(0, -170), size=(400, 150)), image(KIT + "UI_Panel_Dark", sliced=True), active=False,
            children=[ui("img_clock", rect(pos=(-130, 0), size=(80, 80)), image(ICONS + "UI_Icon_Clock")),
                      ui("txt_time_cap", rect(pos=(40, 30), size=(240, 40)), text("NEXT AD IN", 26, color=DIM_W)),
                      ui("txt_time", rect(pos=(40, -18), size=(240, 64)), text("00:00", 50, color=WHITE))]),
-        ui("obj_lock", rect(pos=(0, -250), size=(400, 150)), image(KIT + "UI_Panel_Dark", sliced=True), active=False,
+        ui("obj_lock", rect(pos=(0, -170), size=(400, 150)), image(KIT + "UI_Panel_Dark", sliced=True), active=False,
            children=[ui("img_lock", rect(pos=(-140, 0), size=(80, 80)), image(ICONS + "UI_Icon_Lock")),
                      ui("txt_lock", rect(pos=(40, 0), size=(280, 110)),
                         text("UNLOCK THE\nEARLIER GUNS FIRST", 28, color=WHITE))]),
-        ui("txt_hint", rect(pos=(0, -430), size=(640, 80)),
+        ui("txt_hint", rect(pos=(0, -320), size=(640, 80)),
            text("Every ad gives one piece of the gun and coins.", 28, color=INK)),
     ])
 

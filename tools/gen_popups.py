@@ -88,12 +88,15 @@ def close_button(width, height):
              [image(ICON + "UI_Icon_Close", raycast=True)], button=True)
 
 
-def frame(width, height, title, kids, title_y=None):
-    """Contents: the frame, the ribbon with its title, then `kids`."""
+def frame(width, height, title, kids, title_y=None, closable=False):
+    """Contents: the frame, the ribbon with its title, then `kids`. A closable
+    popup gets a shorter ribbon, leaving the frame's top-right corner to its close
+    button."""
     ty = height / 2 - 6 if title_y is None else title_y
+    ribbon = width - 180 if closable else width - 40
     base = [
         N("img_frame", (width, height), (0, 0), [image(KIT + "UI_Popup_Frame", sliced=True, raycast=True)]),
-        N("img_title", (width - 40, 116), (0, ty), [image(KIT + "UI_Title_Ribbon", sliced=True)],
+        N("img_title", (ribbon, 116), (0, ty), [image(KIT + "UI_Title_Ribbon", sliced=True)],
           [label("txt_title", title, 44, (0, 10), box=(width - 200, 70))]),
     ]
     return N("Contents", (width, height), (0, 0), [], base + kids)
@@ -161,7 +164,7 @@ def stage_popup():
         kit_button("btn_play", "Green", "PLAY", (0, -260), size=(300, 112), icon="UI_Icon_Play"),
         close_button(w, h),
     ]
-    return popup("Popup_Stage", "CStagePopup", frame(w, h, "READY?", kids), {"slot_speed": 60})
+    return popup("Popup_Stage", "CStagePopup", frame(w, h, "READY?", kids, closable=True), {"slot_speed": 60})
 
 
 def rule_reward_popup():
@@ -175,7 +178,7 @@ def rule_reward_popup():
         kit_button("btn_play", "Green", "PLAY", (0, -210), size=(300, 112), icon="UI_Icon_Play"),
         close_button(w, h),
     ]
-    return popup("Popup_Rule_Reward", "CRuleReward", frame(w, h, "SLOT PRIZE", kids))
+    return popup("Popup_Rule_Reward", "CRuleReward", frame(w, h, "SLOT PRIZE", kids, closable=True))
 
 
 # ---- the result popups -----------------------------------------------------------

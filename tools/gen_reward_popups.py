@@ -115,8 +115,11 @@ def road():
            (220, 260, True), (110, 318, True),
            (0, 325, False)]
     assert sum(1 for p in pts if not p[2]) == 10
+    # Dots run from the first prize node to the last one; the start point below
+    # the first node gets none, so the path never trails past its ends.
+    first = next(i for i, p in enumerate(pts) if not p[2])
     deco = []
-    for (x0, y0, _), (x1, y1, _) in zip(pts, pts[1:]):
+    for (x0, y0, _), (x1, y1, _) in zip(pts[first:], pts[first + 1:]):
         d = math.hypot(x1 - x0, y1 - y0)
         n = max(1, int(d // 34))
         for k in range(1, n):

@@ -26,7 +26,11 @@ void Show_If(const eng::Handle<eng::Node>& a_oRef, bool a_bIsShow) {
 }
 
 constexpr eng::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr eng::Color BLACK{0.0f, 0.0f, 0.0f, 1.0f};
+// A locked card's well: dark slate rather than pure black, so the gray
+// silhouette of the gun and the lock mark still read on it.
+constexpr eng::Color LOCKED_BG{0.2f, 0.22f, 0.28f, 1.0f};
+constexpr const char* FRAME_OPEN = "Sprites/UI/Kit/UI_Card_Frame";
+constexpr const char* FRAME_LOCKED = "Sprites/UI/Kit/UI_Card_Frame_Locked";
 constexpr eng::Color GRAY{0.5f, 0.5f, 0.5f, 1.0f};
 
 }  // namespace
@@ -55,6 +59,7 @@ void CGunInfo::Find_Refs() {
   slider_puzzle = Find_In<eng::Slider>(pCard, "slider_puzzle");
   txt_puzzle = Find_In<eng::Text>(pCard, "txt_puzzle");
   img_use = Find_In<eng::Image>(pCard, "img_use");
+  img_lock = Find_In<eng::Image>(pCard, "img_lock");
 }
 
 bool CGunInfo::Locked() const {
@@ -107,7 +112,9 @@ void CGunInfo::Init(const Csv_Row& row) {
 
 void CGunInfo::Set_Up() {
   islock = Locked();
-  if (eng::Image* pBg = img_bg.Get()) pBg->SetColor(islock ? BLACK : WHITE);
+  if (eng::Image* pBg = img_bg.Get()) pBg->SetColor(islock ? LOCKED_BG : WHITE);
+  if (auto* pFrame = GetNode()->GetComponent<eng::Image>()) pFrame->SetSprite(islock ? FRAME_LOCKED : FRAME_OPEN);
+  Show_If(img_lock, islock);
   if (eng::Image* pGun = img_gun.Get()) pGun->SetColor(islock ? GRAY : WHITE);
   Show_If(img_use, !islock);
   Show_If(img_check, Equipped(eGun) == m_num);

@@ -31,6 +31,7 @@ class CGunInfo : public CComponent {
   eng::Handle<eng::Button> btn_select;
   eng::Handle<eng::Slider> slider_puzzle;
   eng::Handle<eng::Text> txt_puzzle;
+  eng::Handle<eng::Image> img_lock;  // lock mark over a locked card (optional in a template)
   bool islock = true;
   EGun eGun = EGun::SHOTGUN;
   bool has_gun_data = false;  // gun_data holds the gun's record

@@ -75,7 +75,10 @@ TEST_F(GunBookTest, CardsBindTheTableAndLockedCardsShowTheirPieces) {
     EXPECT_EQ(Shown(pCard->obj_name), !stCase.locked);
     EXPECT_EQ(Shown(pCard->img_use), !stCase.locked);
     const eng::Color stBg = pCard->img_bg->GetColor();
-    EXPECT_EQ(stBg.r, stCase.locked ? 0.0f : 1.0f);
+    // Locked: a dark well with the lock mark; open: the plain white card.
+    EXPECT_EQ(stBg.r < 0.3f && stBg.b < 0.3f, stCase.locked);
+    EXPECT_EQ(stBg.r == 1.0f && stBg.g == 1.0f, !stCase.locked);
+    EXPECT_EQ(Shown(pCard->img_lock), stCase.locked);
     EXPECT_EQ(pCard->img_gun->GetColor().r, stCase.locked ? 0.5f : 1.0f);
     EXPECT_EQ(pCard->img_gun->GetSprite(), "Sprites/UI/Guns/UI_Icon_Gun_Shotgun_02");
     pBook->Close();
