@@ -232,7 +232,9 @@ def game_objs():
           [mesh("shotgun_%d" % i, "Models/Guns/Gun_Shotgun_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
     for node in fp:
         # Where the spent case leaves the gun.
-        node["children"] = [{"name": "casing_pos", "position": [0.04, 0.07, 0.12]}]
+        node["children"] = [{"name": "casing_pos", "position": [0.04, 0.07, 0.12]},
+                            # The barrel's end, where the flash shows.
+                            {"name": "muzzle_pos", "position": [0, 0.048, 0.76]}]
         node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
         node["components"].append({"type": "Player_Anim"})
     display = ([mesh("sniper_model_%d" % i, "Models/Guns/Gun_Sniper", pos=(0, -0.2, 2.5), active=False)
@@ -262,14 +264,19 @@ def shot_templates():
         {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "drag": 0},
         {"type": "CBullet", "metalImpactPrefabs": "Prefabs/Play/Bullet_Hole", "ImpactPrefabs": "Prefabs/Play/Impact"},
     ], "children": [
-        {"name": "body", "scale": [0.03, 0.03, 0.16], "components": [
-            {"type": "MeshRenderer", "mesh": "Primitive/Sphere", "color": [1.0, 0.82, 0.35, 1], "lit": False}]},
-        # The tracer: a short bright streak left in the air behind the bullet.
-        {"name": "trail", "components": [
-            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 160, "worldSpace": True,
-             "startLifetime": [0.18, 0.25], "startSpeed": [0, 0], "startSize": [0.05, 0.08],
-             "startColor": [0.92, 0.92, 0.96, 0.7], "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.2],
-             "blend": 1, "maxParticles": 200, "texture": "Sprites/Particles/SoftDot"}]}]}
+        # Brass case and copper head, nose along the flight (+Z), centred on the collider.
+        mesh("body", "Models/Props/Prop_Bullet", pos=(0, 0, -0.08)),
+        # The tracer: a hazy streak left in the air behind the bullet, and a warm glow on it.
+        {"name": "trail", "position": [0, 0, -0.08], "components": [
+            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 420, "worldSpace": True,
+             "startLifetime": [0.35, 0.5], "startSpeed": [0, 0], "startSize": [0.05, 0.07],
+             "startColor": [0.78, 0.8, 0.86, 0.85], "endColor": [0.9, 0.9, 0.95, 0], "sizeOverLifetime": [1.0, 2.2],
+             "blend": 1, "maxParticles": 400, "texture": "Sprites/Particles/SoftDot"}]},
+        {"name": "glow", "position": [0, 0, -0.1], "components": [
+            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 240, "worldSpace": True,
+             "startLifetime": [0.08, 0.12], "startSpeed": [0, 0], "startSize": [0.04, 0.06],
+             "startColor": [1.0, 0.78, 0.4, 0.9], "endColor": [1.0, 0.5, 0.2, 0], "sizeOverLifetime": [1.0, 0.4],
+             "blend": 2, "maxParticles": 100, "texture": "Sprites/Particles/SoftDot"}]}]}
     hole = {"name": "Bullet_Hole", "components": [
         {"type": "Impact_Sound", "sounds": [SOUNDS + "Hit_Target"]}], "children": [
         {"name": "mark", "scale": [0.05, 0.05, 0.01], "components": [
@@ -290,16 +297,34 @@ def shot_templates():
         {"type": "BoxCollider", "size": [1, 2, 1]},
         {"type": "Rigidbody", "mass": 0.01, "drag": 0.2},
         {"type": "Casing", "sounds": [SOUNDS + "Casing_Drop"], "despawnTime": 3.0, "push": 1.6}]}
+    flash = {"name": "Muzzle_Flash", "components": [
+        {"type": "ParticleEmitter", "looping": False, "duration": 0.2, "rateOverTime": 0, "burstTimes": [0],
+         "burstCounts": [18], "startLifetime": [0.05, 0.12], "startSpeed": [0.6, 2.4], "startSize": [0.08, 0.2],
+         "startColor": [1.0, 0.86, 0.45, 1], "endColor": [1.0, 0.35, 0.08, 0], "sizeOverLifetime": [1.0, 1.6],
+         "shapeAngle": 16, "blend": 2, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": True}], "children": [
+        {"name": "smoke", "components": [
+            {"type": "ParticleEmitter", "looping": False, "duration": 0.9, "rateOverTime": 0, "burstTimes": [0],
+             "burstCounts": [8], "startLifetime": [0.4, 0.8], "startSpeed": [0.3, 0.9], "startSize": [0.08, 0.16],
+             "startColor": [0.75, 0.74, 0.72, 0.55], "endColor": [0.9, 0.9, 0.9, 0], "sizeOverLifetime": [1.0, 2.5],
+             "shapeAngle": 25, "gravity": -0.1, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": False}]}]}
+    pellet = {"name": "Pellet_Puff", "components": [
+        {"type": "ParticleEmitter", "looping": False, "duration": 0.7, "rateOverTime": 0, "burstTimes": [0],
+         "burstCounts": [8], "startLifetime": [0.3, 0.6], "startSpeed": [0.5, 1.6], "startSize": [0.08, 0.18],
+         "startColor": [0.62, 0.56, 0.48, 0.9], "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.6],
+         "shapeAngle": 40, "gravity": 0.4, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": True}]}
     heads = {
         "Bullet": "The sniper bullet (tag Bullet): flies under physics, settles the shot once, a tracer behind it.",
         "Bullet_Hole": "A bullet hole on a target part or a non-scoring surface, with a puff and the hit sound.",
         "Impact": "A bullet's impact on any other surface: dust along the contact normal and a knock.",
         "Casing": "The ejected shell casing: pushed out with a spin, a clink, gone after 3 s.",
+        "Muzzle_Flash": "The shotgun's flash at the barrel's end: a short burst of fire and a wisp of smoke.",
+        "Pellet_Puff": "Where a shotgun pellet strikes: a small silent puff of dust.",
     }
     # Particle sizes, speeds and gravity are in the play world's units (the
     # game scales them with the world when it places a copy).
     return {"Prefabs/Play/" + k: (heads[k], v) for k, v in
-            {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing}.items()}
+            {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing,
+             "Muzzle_Flash": flash, "Pellet_Puff": pellet}.items()}
 
 
 HEADERS = {

@@ -538,6 +538,16 @@ def steel_plate(m):
     m.box((0, 0.03, 0.06), (0.6, 0.06, 0.4), "steel_dark")
 
 
+def bullet(m):
+    """The rifle bullet in flight, nose along +Z: a brass case with a rim and a
+    copper ogive head, 0.16 long."""
+    r = 0.018
+    prof = [(0.0, 0.0), (r * 0.9, 0.0), (r * 0.9, 0.006), (r, 0.008), (r, 0.085), (r * 0.96, 0.09),
+            (r * 0.96, 0.1), (r * 0.86, 0.125), (r * 0.6, 0.145), (r * 0.25, 0.157), (0.0, 0.16)]
+    m.lathe(prof, ["gold", "gold", "gold", "gold", "gold", "brick", "brick", "brick", "brick", "brick"],
+            rot=(90.0, 0.0, 0.0), segments=16)
+
+
 def sky_dome(m):
     """An inward dome of radius 1 from 25 degrees below the horizon to the
     zenith; v runs from 0 at the horizon to 1 overhead, u once around."""
@@ -619,7 +629,7 @@ GAME_MODELS.update({
     "Targets/Target_Drum": drum, "Targets/Target_Drum_Piece": drum_piece,
     "Targets/Target_Steel_Plate": steel_plate,
     "Props/Prop_Sky": sky_dome, "Props/Prop_Pine": pine, "Props/Prop_Rock": rock, "Props/Prop_Cactus": cactus,
-    "Props/Prop_Tent": tent, "Props/Prop_Container": container, "Props/Prop_Bollard": bollard,
+    "Props/Prop_Tent": tent, "Props/Prop_Bullet": bullet, "Props/Prop_Container": container, "Props/Prop_Bollard": bollard,
 })
 
 

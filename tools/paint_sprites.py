@@ -1117,9 +1117,10 @@ def paint_rows(w, h, shader):
 
 def kit_scope():
     """The sniper scope over the whole 720 x 1280 screen: black outside a circle,
-    a darkening rim, the reticle with range marks and a red centre dot."""
+    a darkening rim, the reticle with range marks and a red centre dot. The lens
+    keeps a dark margin at the sides so its rim reads as round."""
     w, h = 720, 1280
-    cx, cy, radius = 360.0, 640.0, 340.0
+    cx, cy, radius = 360.0, 640.0, 318.0
     black = bytes((8, 8, 12, 255)) * w
 
     def shader(x, y):

@@ -32,6 +32,7 @@ void Game_Play::Set_Player(eng::Node* a_pModel) {
   eng::Node* pParent = a_pModel->GetParent();
   obj_player = eng::Handle<eng::Node>(pParent != nullptr ? pParent->GetParent() : nullptr);
   casingSpawnPoint = eng::Handle<eng::Node>(a_pModel->FindInSubtree("casing_pos"));
+  muzzlePoint = eng::Handle<eng::Node>(a_pModel->FindInSubtree("muzzle_pos"));
   a_pModel->SetActive(true);
 }
 

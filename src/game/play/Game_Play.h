@@ -49,12 +49,16 @@ class Game_Play : public CComponent {
   // Templates (resource paths) and the sounds of the shot.
   std::string bulletPrefab = "Prefabs/Play/Bullet";
   std::string casingPrefab = "Prefabs/Play/Casing";
+  std::string muzzleFlashPrefab = "Prefabs/Play/Muzzle_Flash";
+  std::string pelletPuffPrefab = "Prefabs/Play/Pellet_Puff";
   eng::Handle<eng::Node> casingSpawnPoint;  // "casing_pos" below the current model
+  eng::Handle<eng::Node> muzzlePoint;       // "muzzle_pos" below the current model
   // A shot is being resolved: set by the shot, cleared by Reset.
   bool isShot = false;
 
   static constexpr float RAY_LENGTH = 100.0f;
   static constexpr float SHOTGUN_REPORT_SECONDS = 2.2f;
+  static constexpr int SHOTGUN_PELLETS = 7;  // puffs where the spread's pellets strike
   static constexpr float STEER_MAX = 25.0f;
   static constexpr float PITCH_RATE = 0.16f;  // degrees per pixel per second
   static constexpr float YAW_RATE = 0.08f;
@@ -108,6 +112,8 @@ class Game_Play : public CComponent {
   void Fire_Shotgun(eng::Node* a_pCamera);
   void Cancel();
   void Spawn_Casing(eng::Node* a_pCamera);
+  void Spawn_Muzzle_Flash(eng::Node* a_pCamera);
+  void Spawn_Pellet_Puffs(eng::Node* a_pCamera);
   EGameStat m_ePauseFrom = EGameStat::PLAY;
   bool m_bIsReloadHeard = false;
 };

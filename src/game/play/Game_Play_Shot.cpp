@@ -1,6 +1,8 @@
 // Game_Play's frame step: raise, steer, fire or cancel; the two kinds of shot.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/resource/CResManager.h"
@@ -198,7 +200,46 @@ void Game_Play::Fire_Shotgun(eng::Node* a_pCamera) {
   pMain->Play_After(SHOTGUN_REPORT_SECONDS, [] {
     if (SubMainSceneManager* pInner = SubMainSceneManager::instance) pInner->Check_Game(0);
   });
+  Spawn_Muzzle_Flash(a_pCamera);
+  Spawn_Pellet_Puffs(a_pCamera);
   Spawn_Casing(a_pCamera);
+}
+
+void Game_Play::Spawn_Muzzle_Flash(eng::Node* a_pCamera) {
+  eng::Node* pFlash = Copy_Of(muzzleFlashPrefab, *GetNode()->GetWorld());
+  if (pFlash == nullptr) return;
+  if (eng::Node* pPoint = muzzlePoint.Get(); pPoint != nullptr && pPoint->IsActiveInHierarchy()) {
+    pFlash->SetPosition(pPoint->GetPosition());
+  } else {
+    pFlash->SetPosition(a_pCamera->GetPosition() + a_pCamera->TransformDirection(glm::vec3(0.2f, -0.25f, 1.25f) * Play_Scale()));
+  }
+  pFlash->SetRotation(a_pCamera->GetRotation());
+  pFlash->SetActive(true);
+}
+
+void Game_Play::Spawn_Pellet_Puffs(eng::Node* a_pCamera) {
+  eng::World& oWorld = *GetNode()->GetWorld();
+  eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&oWorld);
+  if (pPhysics == nullptr) return;
+  // The pellets fly parallel inside the sweep: one down the middle, the rest on
+  // a ring at two thirds of its radius.
+  const float fSpread = Range * Play_Scale() * (2.0f / 3.0f);
+  const glm::vec3 stForward = a_pCamera->Forward();
+  for (int i = 0; i < SHOTGUN_PELLETS; ++i) {
+    glm::vec3 stFrom = a_pCamera->GetPosition();
+    if (i > 0) {
+      const float fAngle = 6.2831853f * static_cast<float>(i - 1) / static_cast<float>(SHOTGUN_PELLETS - 1);
+      stFrom += (a_pCamera->Right() * std::cos(fAngle) + a_pCamera->Up() * std::sin(fAngle)) * fSpread;
+    }
+    const std::optional<eng::RaycastHit> oHit = pPhysics->Raycast(stFrom, stForward, RAY_LENGTH * Play_Scale());
+    if (!oHit) continue;
+    eng::Node* pPuff = Copy_Of(pelletPuffPrefab, oWorld);
+    if (pPuff == nullptr) return;
+    pPuff->SetPosition(oHit->point);
+    // The dust leaves the surface, back towards the gun.
+    pPuff->LookAt(oHit->point + (glm::length(oHit->normal) > 0.0f ? oHit->normal : -stForward));
+    pPuff->SetActive(true);
+  }
 }
 
 void Game_Play::Spawn_Casing(eng::Node* a_pCamera) {
