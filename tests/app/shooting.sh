@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A scripted sniper shot on stage 1: the touch raises the gun into the scope,
+# A scripted sniper shot on stage 1, entered through the start-up chain and the
+# stage popup: the touch raises the gun into the scope,
 # holding the finger right of and then below the touch-down point turns the
 # view onto the ring, the release fires; the bullet camera shows the flight,
 # the ring's points reach the score, and play comes back for the next shot.
@@ -11,8 +12,13 @@ work=$(mktemp -d "$build/shooting.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 cat >"$work/play.txt" <<'SCRIPT'
+wait-scene 01.MainScene 60
 wait-node cell_01
+wait 1
 tap cell_01
+wait-node Popup_Stage/btn_play 5
+wait 0.6
+tap Popup_Stage/btn_play
 wait-gone img_loading 5
 wait 2.5
 text txt_game_stat_score
@@ -40,6 +46,11 @@ expected='ok
 ok
 ok
 ok
+ok
+ok
+ok
+ok
+ok
 ok "<color=#FFE123>0</color>/50"
 ok
 ok
@@ -61,7 +72,7 @@ ok false
 ok true
 ok'
 
-out=$(SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" timeout 60 "$bin/longshot" --headless --scene 01.MainScene \
+out=$(SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" timeout 60 "$bin/longshot" --headless --country US \
   --size 720x1280 --script "$work/play.txt" 2>"$work/stderr")
 if [ "$out" != "$expected" ]; then
   echo "FAIL: unexpected answers"
@@ -71,11 +82,16 @@ if [ "$out" != "$expected" ]; then
 fi
 # The gun button's place on this screen, then a touch there.
 run_script() {
-  SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data2" timeout 60 "$bin/longshot" --headless --scene 01.MainScene \
+  SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data2" timeout 60 "$bin/longshot" --headless --country US \
     --size 720x1280 --script "$1" 2>>"$work/stderr"
 }
-start='wait-node cell_01
+start='wait-scene 01.MainScene 60
+wait-node cell_01
+wait 1
 tap cell_01
+wait-node Popup_Stage/btn_play 5
+wait 0.6
+tap Popup_Stage/btn_play
 wait-gone img_loading 5
 wait 2.5'
 printf '%s\npos btn_game_gun\nquit\n' "$start" >"$work/pos.txt"
