@@ -227,9 +227,14 @@ def player_anims():
     return files
 
 
+def gun_model(kind, num, suffix=""):
+    """Gun number `num`'s own model (tools/make_models.py makes one per gun-table row)."""
+    return "Models/Guns/Gun_%s_%02d%s" % (kind, num, suffix)
+
+
 def game_objs():
-    fp = ([mesh("sniper_%d" % i, "Models/Guns/Gun_Sniper_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
-          [mesh("shotgun_%d" % i, "Models/Guns/Gun_Shotgun_FP", pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
+    fp = ([mesh("sniper_%d" % i, gun_model("Sniper", i, "_FP"), pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
+          [mesh("shotgun_%d" % i, gun_model("Shotgun", i, "_FP"), pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
     for node in fp:
         # Where the spent case leaves the gun.
         node["children"] = [{"name": "casing_pos", "position": [0.04, 0.07, 0.12]},
@@ -237,9 +242,9 @@ def game_objs():
                             {"name": "muzzle_pos", "position": [0, 0.048, 0.76]}]
         node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
         node["components"].append({"type": "Player_Anim"})
-    display = ([mesh("sniper_model_%d" % i, "Models/Guns/Gun_Sniper", pos=(0, -0.2, 2.5), active=False)
+    display = ([mesh("sniper_model_%d" % i, gun_model("Sniper", i), pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)] +
-               [mesh("shotgun_model_%d" % i, "Models/Guns/Gun_Shotgun", pos=(0, -0.2, 2.5), active=False)
+               [mesh("shotgun_model_%d" % i, gun_model("Shotgun", i), pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)])
     return {"name": "Game_Objs", "children": [
         # Each map brings its own light and sky.

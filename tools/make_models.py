@@ -8,6 +8,7 @@ cross(b - a, c - a) points out of the surface, as the engine expects.
     python3 tools/make_models.py [--out assets/Models] [--check]
 """
 import asset_outputs
+import csv
 import math
 import os
 import random
@@ -82,7 +83,8 @@ from paint_sprites import MODEL_SWATCHES  # noqa: E402
 SWATCH = {name: i for i, name in enumerate([
     "white", "red", "ink", "steel", "steel_dark", "steel_light", "wood", "wood_dark", "gold",
     "bottle", "brick", "glass", "skin", "target_blue", "sky", "olive",
-    "grass", "grass_dark", "sand", "navy", "stone", "target_white", "target_red", "melon_dark"])}
+    "grass", "grass_dark", "sand", "navy", "stone", "target_white", "target_red", "melon_dark",
+    "rank_b", "rank_a", "rank_s", "tan", "black", "red_dark", "blue_steel", "plum_steel", "bronze"])}
 assert len(SWATCH) == len(MODEL_SWATCHES)
 
 
@@ -264,44 +266,106 @@ class Model:
         return "\n".join(lines) + "\n"
 
 
-def gun_sniper(m):
-    m.box((0, -0.02, -0.31), (0.05, 0.12, 0.32), "wood")
+# A gun's look: main metal, furniture (stock, grip, forend), its rank stripes
+# (colour, count), how much longer than the base gun its barrel is, and the scope's
+# size (None: open sights). The base guns use BASE_LOOK.
+BASE_LOOK = {"metal": "steel_dark", "furniture": "wood", "furniture_dark": "wood_dark",
+             "rank": None, "stripes": 0, "barrel": 0.0, "scope": 1.0}
+
+# Per gun number, the same metal and furniture as the gun pictures.
+GUN_METAL_FURNITURE = [("steel_dark", "wood"), ("steel_dark", "olive"), ("steel", "tan"), ("blue_steel", "navy"),
+                       ("steel_dark", "black"), ("plum_steel", "red_dark"), ("bronze", "gold")]
+RANK_SWATCHES = ["rank_b", "rank_a", "rank_s", "rank_s"]  # by tier: B, A, S, SS (two stripes)
+GUN_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Csv", "gun.csv")
+GUN_KINDS = {0: "Sniper", 1: "Shotgun"}
+
+
+def gun_rows():
+    """The gun table's rows as dicts, in file order."""
+    with open(GUN_TABLE, newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def gun_look(row):
+    num, tier = int(row["num"]), int(row["tier"])
+    metal, furniture = GUN_METAL_FURNITURE[num % len(GUN_METAL_FURNITURE)]
+    dark = {"wood": "wood_dark", "gold": "bronze"}.get(furniture, "ink")
+    tier = max(0, min(tier, len(RANK_SWATCHES) - 1))
+    # Faster guns have longer barrels; a stronger zoom gets a bigger scope.
+    base_speed = 300.0 if int(row["type"]) == 0 else 120.0
+    barrel = max(0.0, (float(row["speed"]) - base_speed) / 2000.0)
+    scope = 0.8 + float(row["zoom"]) if row["scope"].strip() == "1" else None
+    return {"metal": metal, "furniture": furniture, "furniture_dark": dark, "rank": RANK_SWATCHES[tier],
+            "stripes": 2 if tier >= 3 else 1, "barrel": barrel, "scope": scope}
+
+
+def rank_stripes(m, look, z, width, height, y):
+    """Bands round the stock in the rank colour, the rearmost at `z`."""
+    if not look["rank"]:
+        return
+    for k in range(look["stripes"]):
+        m.box((0, y, z + 0.035 * k), (width + 0.004, height + 0.004, 0.018), look["rank"])
+
+
+def gun_sniper(m, look=BASE_LOOK):
+    wood, dark, metal = look["furniture"], look["furniture_dark"], look["metal"]
+    m.box((0, -0.02, -0.31), (0.05, 0.12, 0.32), wood)
+    rank_stripes(m, look, -0.4, 0.05, 0.12, -0.02)
     m.box((0, -0.035, -0.485), (0.056, 0.15, 0.03), "ink")
-    m.box((0, 0.055, -0.28), (0.044, 0.04, 0.2), "wood_dark")
-    m.box((0, 0.03, 0.04), (0.06, 0.08, 0.36), "steel_dark")
-    m.box((0, -0.075, -0.02), (0.04, 0.12, 0.05), "wood_dark", rot=(-15, 0, 0))
+    m.box((0, 0.055, -0.28), (0.044, 0.04, 0.2), dark)
+    m.box((0, 0.03, 0.04), (0.06, 0.08, 0.36), metal)
+    m.box((0, -0.075, -0.02), (0.04, 0.12, 0.05), dark, rot=(-15, 0, 0))
     m.box((0, -0.045, 0.055), (0.012, 0.012, 0.09), "steel")
-    m.box((0, -0.06, 0.13), (0.036, 0.1, 0.07), "steel_dark", rot=(8, 0, 0))
-    m.box((0, 0.015, 0.30), (0.056, 0.06, 0.18), "wood")
-    m.rod((0, 0.04, 0.2), (0, 0.04, 0.8), 0.014, "steel")
-    m.rod((0, 0.04, 0.78), (0, 0.04, 0.85), 0.022, "ink")
-    # Scope: tube, eyepiece and objective bells, lenses.
-    m.rod((0, 0.125, -0.08), (0, 0.125, 0.18), 0.022, "ink", caps=False)
-    m.rod((0, 0.125, 0.18), (0, 0.125, 0.26), 0.022, "ink", radius1=0.036)
-    m.rod((0, 0.125, -0.14), (0, 0.125, -0.08), 0.03, "ink", radius1=0.022)
-    m.rod((0, 0.125, 0.262), (0, 0.125, 0.266), 0.033, "sky")
-    m.rod((0, 0.125, -0.144), (0, 0.125, -0.14), 0.026, "sky")
-    m.rod((0, 0.148, 0.04), (0, 0.16, 0.04), 0.012, "steel")
-    for z in (-0.02, 0.13):
-        m.box((0, 0.085, z), (0.03, 0.05, 0.025), "steel")
+    m.box((0, -0.06, 0.13), (0.036, 0.1, 0.07), metal, rot=(8, 0, 0))
+    m.box((0, 0.015, 0.30), (0.056, 0.06, 0.18), wood)
+    muzzle = 0.8 + look["barrel"]
+    m.rod((0, 0.04, 0.2), (0, 0.04, muzzle), 0.014, "steel")
+    m.rod((0, 0.04, muzzle - 0.02), (0, 0.04, muzzle + 0.05), 0.022, "ink")
+    s = look["scope"]
+    if s is None:
+        m.box((0, 0.085, 0.04), (0.012, 0.03, 0.012), "steel")
+        m.ellipsoid((0, 0.064, muzzle), (0.005, 0.005, 0.005), "gold", rings=4, segments=8)
+    else:
+        # Scope: tube, eyepiece and objective bells, lenses; `s` scales its length and bells.
+        y = 0.125 + 0.015 * (s - 1.0)
+        front, back = 0.18 + 0.1 * (s - 1.0), -0.08 - 0.04 * (s - 1.0)
+        m.rod((0, y, back), (0, y, front), 0.022, "ink", caps=False)
+        m.rod((0, y, front), (0, y, front + 0.08 * s), 0.022, "ink", radius1=0.036 * s)
+        m.rod((0, y, back - 0.06), (0, y, back), 0.03, "ink", radius1=0.022)
+        m.rod((0, y, front + 0.08 * s + 0.002), (0, y, front + 0.08 * s + 0.006), 0.033 * s, "sky")
+        m.rod((0, y, back - 0.064), (0, y, back - 0.06), 0.026, "sky")
+        m.rod((0, y + 0.023, 0.04), (0, y + 0.035, 0.04), 0.012, "steel")
+        for z in (-0.02, 0.13):
+            m.box((0, 0.06 + (y - 0.05) / 2, z), (0.03, y - 0.075, 0.025), "steel")
     m.rod((0.03, 0.055, -0.04), (0.075, 0.035, -0.04), 0.007, "steel_light")
     m.ellipsoid((0.08, 0.033, -0.04), (0.014, 0.014, 0.014), "steel_light", rings=6, segments=10)
 
 
-def gun_shotgun(m):
-    m.box((0, -0.035, -0.30), (0.05, 0.13, 0.3), "wood")
+SHOTGUN_LOOK = dict(BASE_LOOK, scope=None)
+
+
+def gun_shotgun(m, look=SHOTGUN_LOOK):
+    wood, dark, metal = look["furniture"], look["furniture_dark"], look["metal"]
+    m.box((0, -0.035, -0.30), (0.05, 0.13, 0.3), wood)
+    rank_stripes(m, look, -0.39, 0.05, 0.13, -0.035)
     m.box((0, -0.05, -0.46), (0.056, 0.16, 0.03), "ink")
-    m.box((0, -0.07, -0.1), (0.042, 0.1, 0.06), "wood", rot=(-20, 0, 0))
-    m.box((0, 0.02, 0.03), (0.062, 0.09, 0.24), "steel_dark")
+    m.box((0, -0.07, -0.1), (0.042, 0.1, 0.06), wood, rot=(-20, 0, 0))
+    m.box((0, 0.02, 0.03), (0.062, 0.09, 0.24), metal)
     m.box((0.032, 0.03, 0.04), (0.004, 0.04, 0.08), "steel_light")
     m.box((0, -0.04, 0.03), (0.012, 0.012, 0.08), "steel")
-    m.rod((0, 0.048, 0.14), (0, 0.048, 0.74), 0.018, "steel")
-    m.rod((0, 0.004, 0.14), (0, 0.004, 0.64), 0.015, "steel_dark")
-    m.rod((0, 0.004, 0.26), (0, 0.004, 0.46), 0.03, "wood")
+    muzzle = 0.74 + look["barrel"]
+    m.rod((0, 0.048, 0.14), (0, 0.048, muzzle), 0.018, "steel")
+    m.rod((0, 0.004, 0.14), (0, 0.004, muzzle - 0.1), 0.015, metal)
+    m.rod((0, 0.004, 0.26), (0, 0.004, 0.46), 0.03, wood)
     for z in range(5):
         zz = 0.29 + 0.035 * z
-        m.rod((0, 0.004, zz), (0, 0.004, zz + 0.008), 0.0315, "wood_dark", caps=False)
-    m.ellipsoid((0, 0.071, 0.725), (0.005, 0.005, 0.005), "gold", rings=4, segments=8)
+        m.rod((0, 0.004, zz), (0, 0.004, zz + 0.008), 0.0315, dark, caps=False)
+    if look["scope"] is not None:
+        # A short red-dot sight on the receiver, sized like a rifle scope's bell.
+        s = look["scope"]
+        m.rod((0, 0.095, -0.02), (0, 0.095, 0.08), 0.02 * s, "ink")
+        m.rod((0, 0.095, 0.081), (0, 0.095, 0.084), 0.016 * s, "red")
+    m.ellipsoid((0, 0.071, muzzle - 0.015), (0.005, 0.005, 0.005), "gold", rings=4, segments=8)
 
 
 def arm(m, hand, elbow, shoulder, fist_radii, fist_rot=None):
@@ -314,16 +378,31 @@ def arm(m, hand, elbow, shoulder, fist_radii, fist_rot=None):
     m.ellipsoid(hand, fist_radii, "skin", rings=8, segments=12)
 
 
-def gun_sniper_fp(m):
-    gun_sniper(m)
+def gun_sniper_fp(m, look=BASE_LOOK):
+    gun_sniper(m, look)
     arm(m, (0.01, -0.07, -0.01), (0.16, -0.2, -0.3), (0.2, -0.28, -0.6), (0.036, 0.05, 0.05))
     arm(m, (-0.005, -0.02, 0.31), (-0.18, -0.18, 0.02), (-0.24, -0.3, -0.4), (0.04, 0.035, 0.06))
 
 
-def gun_shotgun_fp(m):
-    gun_shotgun(m)
+def gun_shotgun_fp(m, look=SHOTGUN_LOOK):
+    gun_shotgun(m, look)
     arm(m, (0.01, -0.07, -0.1), (0.16, -0.2, -0.38), (0.2, -0.28, -0.66), (0.036, 0.05, 0.05))
     arm(m, (-0.005, -0.012, 0.36), (-0.18, -0.18, 0.06), (-0.24, -0.3, -0.36), (0.042, 0.04, 0.06))
+
+
+def gun_row_models():
+    """Per gun-table row: Guns/Gun_<Kind>_<NN> (display) and its _FP copy."""
+    out = {}
+    for row in gun_rows():
+        kind = GUN_KINDS.get(int(row["type"]))
+        if kind is None:
+            continue
+        look = gun_look(row)
+        display, fp = (gun_sniper, gun_sniper_fp) if kind == "Sniper" else (gun_shotgun, gun_shotgun_fp)
+        name = "Guns/Gun_%s_%02d" % (kind, int(row["num"]))
+        out[name] = (lambda d, lk: lambda m: d(m, lk))(display, look)
+        out[name + "_FP"] = (lambda d, lk: lambda m: d(m, lk))(fp, look)
+    return out
 
 
 # A ring target one metre across, its face at z = 0 looking towards -Z, centre
@@ -625,6 +704,7 @@ for _i in range(3):
     GAME_MODELS["Targets/Target_Jar_Chunk_%d" % _i] = bottle_chunk(60 + _i, "glass", 0.12)
     GAME_MODELS["Targets/Target_Melon_Chunk_%d" % _i] = melon_chunk(70 + _i)
     GAME_MODELS["Targets/Target_Plank_%d" % _i] = plank(0.62 - 0.1 * _i, 0.14 + 0.03 * _i)
+GAME_MODELS.update(gun_row_models())
 GAME_MODELS.update({
     "Targets/Target_Drum": drum, "Targets/Target_Drum_Piece": drum_piece,
     "Targets/Target_Steel_Plate": steel_plate,

@@ -1212,7 +1212,9 @@ def kit_palette():
 # The model palette's stripes, in order; tools/make_models.py picks by index.
 MODEL_SWATCHES = ["white", "red", "ink", "steel", "steel_dark", "steel_light", "wood", "wood_dark", "gold",
                   "#2E8B57", "#A0522D", "#C8D0D8", "#F2C9A0", "#3A5F8F", "sky", "#6D7B45",
-                  "#7FB24A", "#5E8F36", "#E3C98F", "navy", "#9AA3AD", "#F3F3EE", "#E04A3A", "#3E6B2A"]
+                  "#7FB24A", "#5E8F36", "#E3C98F", "navy", "#9AA3AD", "#F3F3EE", "#E04A3A", "#3E6B2A",
+                  "rank_b", "rank_a", "rank_s", "#C9A46A", "#2B2B2B", "red_dark", "#3A4660", "#4A2F3A",
+                  "#3B3020"]
 
 
 # name (under assets/Sprites) -> (recipe, nine-slice border [left, bottom, right, top] or None).

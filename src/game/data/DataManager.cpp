@@ -230,6 +230,23 @@ std::string DataManager::Get_Gun_Sprit_Key(EGun eGun, int _num) {
 
 std::string DataManager::Get_Gun_Sprit(EGun eGun, int _num) { return Get_Gun_Sprit_Key(eGun, _num); }
 
+std::string DataManager::Get_Gun_Base_Model_Key(EGun eGun, bool firstPerson) {
+  const char* base = eGun == EGun::SNIPER    ? "Models/Guns/Gun_Sniper"
+                     : eGun == EGun::SHOTGUN ? "Models/Guns/Gun_Shotgun"
+                                             : nullptr;
+  if (!base) return {};
+  return std::string(base) + (firstPerson ? "_FP" : "");
+}
+
+std::string DataManager::Get_Gun_Model_Key(EGun eGun, int _num, bool firstPerson) {
+  std::string base = Get_Gun_Base_Model_Key(eGun, false);
+  if (base.empty()) return {};
+  long long n = _num;
+  char digits[24];
+  std::snprintf(digits, sizeof(digits), "_%s%02lld", n < 0 ? "-" : "", n < 0 ? -n : n);
+  return base + digits + (firstPerson ? "_FP" : "");
+}
+
 const Stage_Data* DataManager::Find_Stage(int stage) { return ::Find_Stage(g_stageList, stage); }
 
 const Csv_Row* DataManager::Find_Num_Row(const Csv_Table& table, int num) {

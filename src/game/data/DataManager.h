@@ -69,6 +69,11 @@ class DataManager {
   // The icon sprite. Until sprites are fetched by key from the resource layer
   // this returns the key (Get_Gun_Sprit_Key).
   static std::string Get_Gun_Sprit(EGun eGun, int _num);
+  // A gun's own model, "Models/Guns/Gun_Sniper_03" (display) or ".._03_FP"
+  // (first person), and the kind's base model every gun falls back to
+  // ("Models/Guns/Gun_Sniper", "Models/Guns/Gun_Shotgun_FP"); empty for other kinds.
+  static std::string Get_Gun_Model_Key(EGun eGun, int _num, bool firstPerson);
+  static std::string Get_Gun_Base_Model_Key(EGun eGun, bool firstPerson);
 
   // The first stage of Stage_Date numbered `stage`, or null.
   static const Stage_Data* Find_Stage(int stage);

@@ -283,6 +283,9 @@ class SubMainSceneManager : public MainSceneManager {
   void Change_Player(EGun eGun, int _num, bool isChange);
   void Scroll_Game_Gun(bool isopen);
   void Change_Model(EGun eGun, int _num);
+  // Gives `pNode`'s mesh renderer gun `_num`'s own model (display or first
+  // person); when that model is missing, the kind's base model, logged once per node.
+  static void Use_Gun_Model(eng::Node* pNode, EGun eGun, int _num, bool firstPerson);
 
   // ---- stage play: additions of the play half (keep together) ----
   // The aiming view: scope overlay or player root, and the camera's field of view.

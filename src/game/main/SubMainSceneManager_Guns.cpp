@@ -12,6 +12,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/NodeTweens.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -101,6 +103,7 @@ void SubMainSceneManager::Change_Player(EGun eGun, int _num, bool isChange) {
     return;
   }
   if (!player) eng::LogError("Change_Player: the scene has no player model for gun " + std::to_string(_num));
+  Use_Gun_Model(player.Get(), eGun, _num, true);
   // The gun button shows the gun in hand.
   if (eng::Button* pButton = btn_game_gun.Get())
     if (eng::Node* pIcon = pButton->GetNode()->FindInSubtree("img_gun"))
@@ -132,6 +135,23 @@ void SubMainSceneManager::Change_Model(EGun eGun, int _num) {
   eng::Node* pModel = At(eGun == EGun::SNIPER ? obj_sniper_model : obj_shotgun_model, _num);
   select_model = eng::Handle<eng::Node>(pModel);
   if (pModel == nullptr) return;
+  Use_Gun_Model(pModel, eGun, _num, false);
   pModel->SetEulerAngles({0.0f, 270.0f, 0.0f});
   pModel->SetActive(true);
+}
+
+void SubMainSceneManager::Use_Gun_Model(eng::Node* pNode, EGun eGun, int _num, bool firstPerson) {
+  auto* pRenderer = pNode ? pNode->GetComponent<eng::MeshRenderer>() : nullptr;
+  if (pRenderer == nullptr) return;
+  const std::string key = DataManager::Get_Gun_Model_Key(eGun, _num, firstPerson);
+  if (key.empty()) return;
+  // Loads are cached (a missing file included), so choosing a gun again costs a lookup.
+  if (eng::LoadMesh(key)) {
+    if (pRenderer->meshName != key || !pRenderer->GetMesh()) pRenderer->SetMeshName(key);
+    return;
+  }
+  const std::string base = DataManager::Get_Gun_Base_Model_Key(eGun, firstPerson);
+  if (pRenderer->meshName == base) return;
+  eng::LogError("gun " + std::to_string(_num) + " has no model " + key + "; showing " + base);
+  pRenderer->SetMeshName(base);
 }
