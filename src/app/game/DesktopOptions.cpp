@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/game/BalanceBot.h"
 #include "app/game/Options.h"
 #include "app/game/ScriptDriver.h"
 #include "platform/core/World.h"
@@ -89,6 +90,10 @@ int RunHost(eng::World& world, const Options& options, const std::string& scene)
   if (!scriptError.empty()) {
     std::fprintf(stderr, "longshot: %s\n", scriptError.c_str());
     return 1;
+  }
+  if (options.bot) {
+    BotOptions bot{options.botFirst, options.botLast, options.aimNoise, options.seed.value_or(1), options.botReport};
+    StartBalanceBot(world, *host, bot);
   }
   if (!world.LoadScene(scene)) {
     std::fprintf(stderr, "longshot: cannot open the scene '%s'\n", scene.c_str());

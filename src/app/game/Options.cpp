@@ -56,6 +56,8 @@ const char* UsageText() {
          "  --ad-seconds S     how long a rewarded test ad runs (default 5)\n"
          "  --editor           open the stage editor (it edits assets/Csv/stage.json)\n"
          "  --stage-out PATH   the file the stage editor reads and writes instead\n"
+         "  --bot              the balance bot plays stages (with --stages A-B,\n"
+         "                     --aim-noise DEG, --report FILE)\n"
          "  --help             this text\n"
          "desktop only:\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
@@ -81,6 +83,27 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       const char* v = value("--stage-out");
       if (!v || !*v) return std::string("--stage-out needs a value");
       o.stageOut = v;
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--stages") {
+      const char* v = value("--stages");
+      int first = 0, last = 0;
+      char tail = 0;
+      if (!v || std::sscanf(v, "%d-%d%c", &first, &last, &tail) != 2 || first < 1 || last < first)
+        return std::string("--stages needs A-B (1 <= A <= B)");
+      o.botFirst = first;
+      o.botLast = last;
+    } else if (a == "--aim-noise") {
+      const char* v = value("--aim-noise");
+      char* end = nullptr;
+      const float deg = v ? std::strtof(v, &end) : -1.0f;
+      if (!v || end == v || *end != 0 || !(deg >= 0.0f && deg <= 25.0f))
+        return std::string("--aim-noise needs degrees from 0 to 25");
+      o.aimNoise = deg;
+    } else if (a == "--report") {
+      const char* v = value("--report");
+      if (!v || !*v) return std::string("--report needs a value");
+      o.botReport = v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--verbose") {

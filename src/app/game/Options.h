@@ -25,6 +25,10 @@ struct Options {
   std::optional<double> adSeconds;    // --ad-seconds S
   bool editor = false;                // --editor: open the stage editor
   std::string stageOut;               // --stage-out PATH: the editor's file
+  bool bot = false;                   // --bot: the balance bot plays the stages
+  int botFirst = 1, botLast = 100;    // --stages A-B
+  float aimNoise = 1.5f;              // --aim-noise DEG
+  std::string botReport;              // --report FILE (CSV; FILE.md gets the table)
   // Options the desktop backend reads; kept as given.
   std::vector<std::string> backendArgs;
 };

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     // first, --editor the stage editor.
     std::string scene = options.editor           ? EditorManager::SCENE_NAME
                         : !options.scene.empty() ? options.scene
+                        : options.bot            ? "01.MainScene"
                                                  : "00.InitScene";
     code = app::RunHost(world, options, scene);
   }

@@ -53,8 +53,10 @@ void Game_Play::Ready() {
   if (anim) anim->SetBool("Aim", false);
   isAim = false;
   isTouch = false;
-  // A play left during a shot leaves no shot behind for the next one.
+  // A play left during a shot or a shotgun's reload leaves neither behind for the next one.
   isShot = false;
+  isReload = false;
+  if (anim) anim->SetBool("Reload", false);
   Recentre();
 }
 

@@ -1,0 +1,351 @@
+#include "app/game/BalanceBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "framework/shell/popup/CPopup.h"
+#include "game/data/DataManager.h"
+#include "game/main/SubMainSceneManager.h"
+#include "game/play/Breakable.h"
+#include "game/play/Game_Play.h"
+#include "game/play/Stage_Rules.h"
+#include "game/play/Target_Score.h"
+#include "game/play/destruction.h"
+#include "platform/core/AppFacts.h"
+#include "platform/core/Input.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/host/Host.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+
+namespace app {
+namespace {
+
+constexpr float AIM_TOLERANCE_DEG = 0.01f;
+constexpr float PLAY_LIMIT_SECONDS = 240.0f;  // a play that never decides is given up
+constexpr float START_LIMIT_SECONDS = 30.0f;
+constexpr float SETTLE_SECONDS = 1.0f;
+
+struct Row {
+  int stage = 0;
+  EGun gun = EGun::SNIPER;
+  EMode mode = EMode::NORMAL;
+  int goal = 0;
+  int bullets = 0;
+  int score[2] = {0, 0};
+  int stars[2] = {0, 0};
+  int shots[2] = {0, 0};
+};
+
+float Signed(float a_fDeg) {
+  while (a_fDeg > 180.0f) a_fDeg -= 360.0f;
+  while (a_fDeg <= -180.0f) a_fDeg += 360.0f;
+  return a_fDeg;
+}
+
+// The view angles (pitch, yaw; degrees, -180..180) that look along `a_stDir`.
+glm::vec2 Angles_To(const glm::vec3& a_stDir) {
+  const glm::vec3 d = glm::normalize(a_stDir);
+  const float fYaw = glm::degrees(std::atan2(d.x, d.z));
+  const float fPitch = glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)));
+  // Pick the pitch sign the node's own angle convention uses.
+  const glm::vec3 stUp = eng::QuatFromEuler({fPitch, fYaw, 0.0f}) * glm::vec3(0, 0, 1);
+  const glm::vec3 stDown = eng::QuatFromEuler({-fPitch, fYaw, 0.0f}) * glm::vec3(0, 0, 1);
+  return {glm::dot(stUp, d) > glm::dot(stDown, d) ? fPitch : -fPitch, fYaw};
+}
+
+class Bot {
+ public:
+  Bot(eng::World& a_oWorld, const BotOptions& a_stOptions) : m_oWorld(a_oWorld), m_stOptions(a_stOptions) {
+    m_nStage = a_stOptions.first;
+  }
+
+  void Frame(eng::Host& a_oHost) {
+    m_fClock += eng::Time::Instance().UnscaledDeltaTime();
+    SubMainSceneManager* pMain = SubMainSceneManager::instance;
+    Game_Play* pPlay = Game_Play::instance.Get();
+    if (pMain == nullptr || pPlay == nullptr) {
+      if (m_fClock > START_LIMIT_SECONDS) Finish(a_oHost, 1, "the main scene never came up");
+      return;
+    }
+    switch (m_eState) {
+      case EState::START: Start(a_oHost, *pMain); break;
+      case EState::IDLE: Idle(*pMain, *pPlay); break;
+      case EState::RAISE: Raise(*pMain, *pPlay); break;
+      case EState::STEER: Steer(*pMain, *pPlay); break;
+      case EState::FIRE: Fire(); break;
+      case EState::WAIT: Wait(*pMain, *pPlay); break;
+    }
+  }
+
+ private:
+  enum class EState { START, IDLE, RAISE, STEER, FIRE, WAIT };
+
+  void Start(eng::Host& a_oHost, SubMainSceneManager& a_oMain) {
+    if (m_fClock < SETTLE_SECONDS) return;  // the main scene finishes coming up
+    while (m_nStage <= m_stOptions.last && DataManager::Find_Stage(m_nStage) == nullptr) ++m_nStage;
+    if (m_nStage > m_stOptions.last) {
+      Finish(a_oHost, 0, "");
+      return;
+    }
+    const Stage_Data* pStage = DataManager::Find_Stage(m_nStage);
+    if (m_nPass == 0 && !m_bIsRetry) {
+      Row stRow;
+      stRow.stage = m_nStage;
+      stRow.gun = pStage->eGun;
+      stRow.mode = pStage->mode;
+      stRow.goal = pStage->score;
+      stRow.bullets = pStage->bullet;
+      m_oRows.push_back(stRow);
+    }
+    Close_Popups();
+    m_oRng.seed(m_stOptions.seed * 1000003ULL + static_cast<unsigned long long>(m_nStage));
+    DataManager::Game_Data.life = 5;
+    a_oMain.Start_Game(m_nStage);
+    m_nShots = 0;
+    m_fPlayStart = m_fClock;
+    m_eState = EState::IDLE;
+  }
+
+  // The play is decided (a result, a fail or the offer of a second chance, which
+  // the bot declines), or it ran too long.
+  bool Decided(const SubMainSceneManager& a_oMain) const {
+    return !a_oMain.Play_Results().empty() || !a_oMain.Is_Play_Live() || m_fClock - m_fPlayStart > PLAY_LIMIT_SECONDS;
+  }
+
+  void End_Play(const SubMainSceneManager& a_oMain) {
+    if (eng::Input::Instance().GetPointer()) eng::Input::Instance().InjectPointerUp(m_stPointer);
+    // A start that never reached play (the panel was still changing) is tried again.
+    if (m_nShots == 0 && ++m_nRetries <= 3) {
+      m_eState = EState::START;
+      m_bIsRetry = true;
+      return;
+    }
+    m_nRetries = 0;
+    m_bIsRetry = false;
+    Row& stRow = m_oRows.back();
+    stRow.score[m_nPass] = a_oMain.m_score;
+    stRow.stars[m_nPass] = stage_rules::Stars_Of(stage_rules::Score_Percent(a_oMain.m_score, a_oMain.m_stage_score));
+    stRow.shots[m_nPass] = m_nShots;
+    if (eng::Input::Instance().GetPointer()) eng::Input::Instance().InjectPointerUp(m_stPointer);
+    if (++m_nPass == 2) {
+      m_nPass = 0;
+      ++m_nStage;
+    }
+    m_eState = EState::START;
+  }
+
+  void Idle(SubMainSceneManager& a_oMain, Game_Play& a_oPlay) {
+    if (Decided(a_oMain)) {
+      End_Play(a_oMain);
+      return;
+    }
+    if (a_oPlay.eGame != EGameStat::PLAY || a_oPlay.isShot || a_oPlay.isReload || a_oPlay.isAim) return;
+    m_stPointer = Centre();
+    eng::Input::Instance().InjectPointerDown(m_stPointer);
+    m_eState = EState::RAISE;
+  }
+
+  void Raise(SubMainSceneManager& a_oMain, Game_Play& a_oPlay) {
+    if (Decided(a_oMain)) {
+      End_Play(a_oMain);
+      return;
+    }
+    if (!a_oPlay.isTouch) {  // the touch was not taken (over UI, reloading): try again
+      eng::Input::Instance().InjectPointerUp(m_stPointer);
+      m_eState = EState::IDLE;
+      return;
+    }
+    if (!a_oPlay.isAim) return;
+    const float fSigma = m_stOptions.aimNoise / std::sqrt(2.0f);
+    std::normal_distribution<float> oNoise(0.0f, fSigma > 0.0f ? fSigma : 1.0f);
+    m_stNoise = glm::vec2(0.0f);
+    if (m_nPass == 1 && fSigma > 0.0f) m_stNoise = glm::vec2(oNoise(m_oRng), oNoise(m_oRng));
+    m_eState = EState::STEER;
+    Steer(a_oMain, a_oPlay);
+  }
+
+  void Steer(SubMainSceneManager& a_oMain, Game_Play& a_oPlay) {
+    if (Decided(a_oMain)) {
+      End_Play(a_oMain);
+      return;
+    }
+    eng::Camera* pCamera = a_oMain.SubMainCamera();
+    if (pCamera == nullptr || !a_oPlay.isTouch) {
+      m_eState = EState::IDLE;
+      return;
+    }
+    eng::Node* pView = pCamera->GetNode();
+    glm::vec2 stWant{0.0f};
+    if (!Best_Aim(a_oMain, *pView, stWant)) stWant = glm::vec2(0.0f);
+    stWant += m_stNoise;
+    stWant = glm::clamp(stWant, glm::vec2(-Game_Play::STEER_MAX), glm::vec2(Game_Play::STEER_MAX));
+    const glm::vec3 stNow = pView->GetEulerAngles();
+    const glm::vec2 stError(stWant.x - Signed(stNow.x), stWant.y - Signed(stNow.y));
+    const glm::vec2 stStart(a_oPlay.start_pos.x, a_oPlay.start_pos.y);
+    const float fDt = eng::Time::Instance().DeltaTime() > 0.0f ? eng::Time::Instance().DeltaTime() : 1.0f / 30.0f;
+    if (std::abs(stError.x) <= AIM_TOLERANCE_DEG && std::abs(stError.y) <= AIM_TOLERANCE_DEG) {
+      m_stPointer = stStart;  // hold still, then lift
+      eng::Input::Instance().InjectPointerMove(m_stPointer);
+      m_eState = EState::FIRE;
+      return;
+    }
+    // The input step turns pitch by PITCH_RATE * (start.y - y) * dt and yaw by
+    // YAW_RATE * (x - start.x) * dt: the offset that closes the error this frame.
+    glm::vec2 stAt(stStart.x + stError.y / (Game_Play::YAW_RATE * fDt),
+                   stStart.y - stError.x / (Game_Play::PITCH_RATE * fDt));
+    const eng::AppFacts& stFacts = eng::AppFacts::Instance();
+    stAt.x = std::clamp(stAt.x, 0.0f, static_cast<float>(stFacts.screenWidth - 1));
+    stAt.y = std::clamp(stAt.y, 0.0f, static_cast<float>(stFacts.screenHeight - 1));
+    m_stPointer = stAt;
+    eng::Input::Instance().InjectPointerMove(m_stPointer);
+  }
+
+  void Fire() {
+    eng::Input::Instance().InjectPointerUp(m_stPointer);
+    ++m_nShots;
+    m_eState = EState::WAIT;
+  }
+
+  void Wait(SubMainSceneManager& a_oMain, Game_Play& a_oPlay) {
+    if (Decided(a_oMain)) {
+      End_Play(a_oMain);
+      return;
+    }
+    if (!a_oPlay.isShot && a_oPlay.eGame == EGameStat::PLAY) m_eState = EState::IDLE;
+  }
+
+  // The view angles onto the best-scoring part the view can see: each part's
+  // centre is tried, and the first thing a ray there strikes says what a shot
+  // there scores (a ring's outer part may cover an inner one). Ties go to the
+  // part nearest the current view.
+  bool Best_Aim(SubMainSceneManager& a_oMain, eng::Node& a_oView, glm::vec2& a_stOut) const {
+    eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&m_oWorld);
+    if (pPhysics == nullptr) return false;
+    const bool bIsSniper = a_oMain.map_egun == EGun::SNIPER;
+    const glm::vec3 stFrom = a_oView.GetPosition();
+    const glm::vec3 stNow = a_oView.GetEulerAngles();
+    const glm::vec2 stCurrent(Signed(stNow.x), Signed(stNow.y));
+    int nBest = -1;
+    float fBestTurn = 0.0f;
+    for (const auto& oSpawn : a_oMain.spawns) {
+      eng::Node* pRoot = oSpawn.Get();
+      if (pRoot == nullptr || !pRoot->IsActiveInHierarchy()) continue;
+      std::vector<eng::Node*> oParts;
+      if (bIsSniper) {
+        for (Target_Score* pPart : pRoot->GetComponentsInChildren<Target_Score>(false)) oParts.push_back(pPart->GetNode());
+      }
+      for (destruction* pPart : pRoot->GetComponentsInChildren<destruction>(false)) oParts.push_back(pPart->GetNode());
+      for (Breakable* pPart : pRoot->GetComponentsInChildren<Breakable>(false))
+        if (pPart->score > 0) oParts.push_back(pPart->GetNode());
+      for (eng::Node* pPart : oParts) {
+        const eng::Collider* pShape = pPart->GetComponent<eng::Collider>();
+        const glm::vec3 stAt = pShape != nullptr ? pPart->TransformPoint(pShape->GetCenter()) : pPart->GetPosition();
+        const glm::vec3 stDir = stAt - stFrom;
+        if (glm::length(stDir) < 1e-4f) continue;
+        const glm::vec2 stAngles = Angles_To(stDir);
+        if (std::abs(stAngles.x) > Game_Play::STEER_MAX || std::abs(stAngles.y) > Game_Play::STEER_MAX) continue;
+        auto oHit = pPhysics->Raycast(stFrom, glm::normalize(stDir), Game_Play::RAY_LENGTH * Game_Play::Play_Scale());
+        eng::Node* pHit = oHit ? oHit->node.Get() : nullptr;
+        if (pHit == nullptr) continue;
+        int nValue = -1;
+        if (const Target_Score* pScore = pHit->GetComponent<Target_Score>()) nValue = bIsSniper ? pScore->m_score : -1;
+        if (const Breakable* pBreak = pHit->GetComponent<Breakable>()) nValue = std::max(nValue, pBreak->score);
+        if (const destruction* pCrush = pHit->GetComponent<destruction>()) nValue = std::max(nValue, pCrush->score);
+        if (nValue < 0) continue;
+        const float fTurn = glm::length(stAngles - stCurrent);
+        if (nValue > nBest || (nValue == nBest && fTurn < fBestTurn)) {
+          nBest = nValue;
+          fBestTurn = fTurn;
+          a_stOut = stAngles;
+        }
+      }
+    }
+    return nBest >= 0;
+  }
+
+  static glm::vec2 Centre() {
+    const eng::AppFacts& stFacts = eng::AppFacts::Instance();
+    return {stFacts.screenWidth * 0.5f, stFacts.screenHeight * 0.5f};
+  }
+
+  void Close_Popups() {
+    std::vector<CPopup*> oOpen;
+    for (eng::Scene* pScene : m_oWorld.AllScenes())
+      for (eng::Node* pRoot : pScene->GetRootNodes())
+        for (CPopup* pPopup : pRoot->GetComponentsInChildren<CPopup>(false)) oOpen.push_back(pPopup);
+    for (CPopup* pPopup : oOpen) pPopup->Close();
+  }
+
+  void Finish(eng::Host& a_oHost, int a_nCode, const char* a_pProblem) {
+    if (m_bIsDone) return;
+    m_bIsDone = true;
+    if (a_nCode != 0) std::fprintf(stderr, "longshot: bot: %s\n", a_pProblem);
+    Write_Report();
+    a_oHost.RequestQuit(a_nCode);
+  }
+
+  void Write_Report() const {
+    std::string oCsv = "stage,gun,mode,goal,bullets,best_score,stars_perfect,stars_noisy,shots_perfect,shots_noisy\n";
+    char aNoise[32];
+    std::snprintf(aNoise, sizeof(aNoise), "%.2f", m_stOptions.aimNoise);
+    std::string oMd = std::string("| stage | gun | mode | goal | bullets | best | stars (perfect) | stars (") + aNoise +
+                      "°) | shots (perfect) | shots (noisy) |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const Row& stRow : m_oRows) {
+      const char* pGun = stRow.gun == EGun::SNIPER ? "sniper" : "shotgun";
+      const char* pMode = stRow.mode == EMode::TIME ? "time" : "normal";
+      const int nBest = std::max(stRow.score[0], stRow.score[1]);
+      char aLine[256];
+      std::snprintf(aLine, sizeof(aLine), "%d,%s,%s,%d,%d,%d,%d,%d,%d,%d\n", stRow.stage, pGun, pMode, stRow.goal,
+                    stRow.bullets, nBest, stRow.stars[0], stRow.stars[1], stRow.shots[0], stRow.shots[1]);
+      oCsv += aLine;
+      std::snprintf(aLine, sizeof(aLine), "| %d | %s | %s | %d | %d | %d | %d | %d | %d | %d |\n", stRow.stage, pGun,
+                    pMode, stRow.goal, stRow.bullets, nBest, stRow.stars[0], stRow.stars[1], stRow.shots[0],
+                    stRow.shots[1]);
+      oMd += aLine;
+    }
+    if (m_stOptions.report.empty()) {
+      std::fputs(oCsv.c_str(), stdout);
+      return;
+    }
+    for (const auto& [oPath, oText] : {std::pair{m_stOptions.report, oCsv}, std::pair{m_stOptions.report + ".md", oMd}}) {
+      if (FILE* pFile = std::fopen(oPath.c_str(), "w")) {
+        std::fputs(oText.c_str(), pFile);
+        std::fclose(pFile);
+      } else {
+        std::fprintf(stderr, "longshot: bot: cannot write %s\n", oPath.c_str());
+      }
+    }
+  }
+
+  eng::World& m_oWorld;
+  BotOptions m_stOptions;
+  EState m_eState = EState::START;
+  int m_nStage = 1;
+  int m_nPass = 0;  // 0: perfect aim, 1: with the aim error
+  int m_nShots = 0;
+  int m_nRetries = 0;
+  bool m_bIsRetry = false;
+  float m_fClock = 0.0f;
+  float m_fPlayStart = 0.0f;
+  bool m_bIsDone = false;
+  glm::vec2 m_stPointer{0.0f};
+  glm::vec2 m_stNoise{0.0f};
+  std::mt19937_64 m_oRng;
+  std::vector<Row> m_oRows;
+};
+
+}  // namespace
+
+void StartBalanceBot(eng::World& world, eng::Host& host, const BotOptions& options) {
+  auto bot = std::make_shared<Bot>(world, options);
+  host.AddFrameHook([bot](eng::Host& a_oHost) { bot->Frame(a_oHost); });
+}
+
+}  // namespace app
