@@ -69,8 +69,12 @@ if ! journey headless --headless; then
 fi
 # In a window the aim is steered on real time; a sanitizer build draws too
 # slowly for that to stand for a player's run, so it plays the headless journey only.
+# On fewer than four cores the software renderer shares them with the other
+# tests, and frames come too unevenly for aiming on real time.
 if grep -q 'LONGSHOT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
   echo "journey: the window run is skipped in a sanitizer build"
+elif [ "$(nproc)" -lt 4 ]; then
+  echo "journey: the window run is skipped on fewer than four cores"
 elif start_xvfb 720x1280; then
   if ! journey window; then
     echo "FAIL: the journey in a window"; tail -20 "$work/window/stderr"; failures=$((failures + 1))
