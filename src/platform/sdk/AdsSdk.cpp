@@ -1,5 +1,7 @@
 #include "platform/sdk/AdsSdk.h"
 
+#include <type_traits>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -222,6 +224,27 @@ std::shared_ptr<AdsViewState> MakeFullscreenView(AdsSdk::Shown kind, double seco
 
 }  // namespace
 
+template <typename Ad>
+void AdsSdk::DeliverLoadTo(std::weak_ptr<Ad> weak) {
+  // A destroyed banner takes no more events.
+  auto Gone = [](const Ad& a) {
+    if constexpr (std::is_same_v<Ad, AdsBanner>) return a.destroyed_;
+    return false;
+  };
+  DeliverLoad(
+      [weak, Gone] {
+        auto self = weak.lock();
+        if (!self || Gone(*self)) return;
+        self->loaded_ = true;
+        if (auto fn = self->onLoaded) fn();
+      },
+      [weak, Gone] {
+        auto self = weak.lock();
+        if (!self || Gone(*self)) return;
+        if (auto fn = self->onFailedToLoad) fn(AdsSdk::kNoFill);
+      });
+}
+
 // --- banner ------------------------------------------------------------------------------
 AdsBanner::AdsBanner(std::string unitId, AdsBannerPosition position)
     : unitId_(std::move(unitId)), position_(position) {}
@@ -236,21 +259,7 @@ bool AdsBanner::IsVisible() const {
   return n != nullptr && n->IsActiveSelf();
 }
 
-void AdsBanner::Load(const AdsRequest&) {
-  std::weak_ptr<AdsBanner> weak = weak_from_this();
-  AdsSdk::Instance().DeliverLoad(
-      [weak] {
-        auto self = weak.lock();
-        if (!self || self->destroyed_) return;
-        self->loaded_ = true;
-        if (auto fn = self->onLoaded) fn();
-      },
-      [weak] {
-        auto self = weak.lock();
-        if (!self || self->destroyed_) return;
-        if (auto fn = self->onFailedToLoad) fn(AdsSdk::kNoFill);
-      });
-}
+void AdsBanner::Load(const AdsRequest&) { AdsSdk::Instance().DeliverLoadTo(weak_from_this()); }
 
 void AdsBanner::Show() {
   if (destroyed_ || !loaded_) return;
@@ -274,21 +283,7 @@ void AdsBanner::Destroy() {
 AdsRewarded::AdsRewarded(std::string unitId) : unitId_(std::move(unitId)) {}
 AdsRewarded::~AdsRewarded() = default;
 
-void AdsRewarded::Load(const AdsRequest&) {
-  std::weak_ptr<AdsRewarded> weak = weak_from_this();
-  AdsSdk::Instance().DeliverLoad(
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->loaded_ = true;
-        if (auto fn = self->onLoaded) fn();
-      },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto fn = self->onFailedToLoad) fn(AdsSdk::kNoFill);
-      });
-}
+void AdsRewarded::Load(const AdsRequest&) { AdsSdk::Instance().DeliverLoadTo(weak_from_this()); }
 
 namespace {
 // The end of a rewarded ad: its reward (when earned) and its close, in the order
@@ -352,21 +347,7 @@ void AdsRewarded::Show() {
 AdsInterstitial::AdsInterstitial(std::string unitId) : unitId_(std::move(unitId)) {}
 AdsInterstitial::~AdsInterstitial() = default;
 
-void AdsInterstitial::Load(const AdsRequest&) {
-  std::weak_ptr<AdsInterstitial> weak = weak_from_this();
-  AdsSdk::Instance().DeliverLoad(
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->loaded_ = true;
-        if (auto fn = self->onLoaded) fn();
-      },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto fn = self->onFailedToLoad) fn(AdsSdk::kNoFill);
-      });
-}
+void AdsInterstitial::Load(const AdsRequest&) { AdsSdk::Instance().DeliverLoadTo(weak_from_this()); }
 
 void AdsInterstitial::Show() {
   if (!loaded_) return;

@@ -177,6 +177,10 @@ class AdsSdk : public StandInService {
   bool NeverClose() const;
   void Deliver(std::function<void()> event) { Answer(event, event); }
   void DeliverLoad(std::function<void()> loaded, std::function<void()> failed);
+  // DeliverLoad for one ad object: marks it loaded and calls its onLoaded, or
+  // calls its onFailedToLoad, unless the ad is gone (or destroyed) by then.
+  template <typename Ad>
+  void DeliverLoadTo(std::weak_ptr<Ad> ad);
   void SetShown(std::shared_ptr<AdsViewState> state);
   void SetBannerView(std::shared_ptr<AdsViewState> state);
 
