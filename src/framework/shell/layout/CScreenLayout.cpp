@@ -82,6 +82,18 @@ STScreenOffsets CScreenLayout::OffsetsFor(const eng::SafeArea& a_stSafeArea, glm
   return stOffsets;
 }
 
+STScreenOffsets CScreenLayout::VisibleOffsets(const STScreenOffsets& a_stOffsets, glm::vec2 a_stCanvasSize,
+                                              bool a_bIsIgnoreHBlind, bool a_bIsIgnoreVBlind) {
+  float fHX = a_bIsIgnoreHBlind ? 0.0f : std::max(0.0f, (a_stCanvasSize.x - DESIGN_SIZE.x) / 2.0f);
+  float fVY = a_bIsIgnoreVBlind ? 0.0f : std::max(0.0f, (a_stCanvasSize.y - DESIGN_SIZE.y) / 2.0f);
+  STScreenOffsets stOffsets = a_stOffsets;
+  stOffsets.m_fLeft = std::max(stOffsets.m_fLeft, fHX);
+  stOffsets.m_fRight = std::min(stOffsets.m_fRight, -fHX);
+  stOffsets.m_fTop = std::min(stOffsets.m_fTop, -fVY);
+  stOffsets.m_fBottom = std::max(stOffsets.m_fBottom, fVY);
+  return stOffsets;
+}
+
 std::optional<STRectLayout> CScreenLayout::ChildLayout(std::string_view a_oName, glm::vec2 a_stCanvasSize,
                                                        const STScreenOffsets& a_stUIOffsets) {
   const float W = a_stCanvasSize.x, H = a_stCanvasSize.y;
@@ -154,6 +166,8 @@ std::optional<glm::vec3> CScreenLayout::RootObjPos(std::string_view a_oName, glm
 void CScreenLayout::SetupCanvas(eng::Canvas* a_pCanvas, const STScreenLayoutInfo& a_stInfo) {
   if (a_pCanvas == nullptr) return;
   eng::Node* pNode = a_pCanvas->GetNode();
+  const STScreenOffsets stEdges = VisibleOffsets(a_stInfo.m_stUIOffsets, a_stInfo.m_stCanvasSize,
+                                                 a_stInfo.m_bIsIgnoreHBlind, a_stInfo.m_bIsIgnoreVBlind);
   for (std::string_view oName : CANVAS_CHILD_NAMES) {
     eng::Node* pChild = pNode->Find(oName);
     if (pChild == nullptr) continue;
@@ -161,7 +175,7 @@ void CScreenLayout::SetupCanvas(eng::Canvas* a_pCanvas, const STScreenLayoutInfo
       Apply(pChild, DebugLogPopupLayout());
       continue;
     }
-    Apply(pChild, *ChildLayout(oName, a_stInfo.m_stCanvasSize, a_stInfo.m_stUIOffsets));
+    Apply(pChild, *ChildLayout(oName, a_stInfo.m_stCanvasSize, stEdges));
     pChild->SetLocalEulerAngles(glm::vec3(0.0f));
     if (oName != "ScreenBlindUIs") continue;
     eng::Color stBlindColor = eng::AppFacts::Instance().isEditor ? eng::Color::FromVec4(KCDefine::U_COLOR_TRANSPARENT)
@@ -280,6 +294,8 @@ void CScreenLayout::SetupRootObjs(eng::Node* a_pSceneManagerNode,
   constexpr std::array<std::string_view, 14> REQUIRED{"Base",     "UIRoot",    "ObjRoot",  "Objs",     "AnchorObjs",
                                                        "LeftObjs", "RightObjs", "TopObjs",  "BottomObjs", "UIs",
                                                        "PopupUIs", "TopmostUIs", "CanvasObjs", "ObjCanvasRoot"};
+  const STScreenOffsets stEdges = VisibleOffsets(a_stInfo.m_stObjOffsets, a_stInfo.m_stCanvasSize,
+                                                 a_stInfo.m_bIsIgnoreHBlind, a_stInfo.m_bIsIgnoreVBlind);
   for (std::string_view oName : REQUIRED) {
     eng::Node* pNode = a_oFind(oName);
     if (pNode == nullptr) {
@@ -299,7 +315,7 @@ void CScreenLayout::SetupRootObjs(eng::Node* a_pSceneManagerNode,
       Reset(pNode, glm::vec3(1.0f));
     // For the UI roots this also resets the anchored position their canvas gave them
     // ("PopupUIs" ends centred, so popups placed at the origin sit mid-screen).
-    if (auto stPos = RootObjPos(oName, a_stInfo.m_stCanvasSize, a_stInfo.m_stObjOffsets))
+    if (auto stPos = RootObjPos(oName, a_stInfo.m_stCanvasSize, stEdges))
       pNode->SetLocalPosition(*stPos);
   }
 }

@@ -4,9 +4,11 @@
 //
 // The canvas scaler expands the design area to the screen's aspect, so the
 // canvas is 720 units wide or 1280 high and longer the other way (CanvasSize).
-// Edge roots ("LeftUIs", "TopObjs"...) sit on the canvas edges moved inwards by
-// the safe-area insets (the offsets, in canvas units); letterbox blinds cover
-// what lies outside the design strip; the UI camera is orthographic over a
+// Edge roots ("LeftUIs", "TopObjs"...) sit on the edges of the visible area:
+// the canvas edges moved inwards by the safe-area insets (the offsets, in canvas
+// units) or by the letterbox blinds, whichever reaches further in. The blinds
+// cover what lies outside the design strip (on a screen wider than 9:16 the
+// sides, unless the scene ignores them), so UI hung on an edge stays in sight; the UI camera is orthographic over a
 // world plane 12.8 units high and the main camera sees the same plane at the
 // plane distance.
 //
@@ -85,6 +87,11 @@ class CScreenLayout {
   // empty screen gives no insets.
   static STScreenOffsets OffsetsFor(const eng::SafeArea& a_stSafeArea, glm::vec2 a_stScreen,
                                     glm::vec2 a_stCanvasSize);
+  // The edges the edge roots hang from: the safe-area insets, pushed further in
+  // to the inner edge of each blind the switches leave on. On a 960 x 1280
+  // canvas with the side blinds on, left and right are at least 120 and -120.
+  static STScreenOffsets VisibleOffsets(const STScreenOffsets& a_stOffsets, glm::vec2 a_stCanvasSize,
+                                        bool a_bIsIgnoreHBlind, bool a_bIsIgnoreVBlind);
   // The layout of a root child of a canvas by its name; nullopt for names the
   // layout leaves alone ("DebugLogPopup" has its own, below).
   static std::optional<STRectLayout> ChildLayout(std::string_view a_oName, glm::vec2 a_stCanvasSize,

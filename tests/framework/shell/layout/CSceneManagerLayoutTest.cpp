@@ -95,7 +95,8 @@ TEST_F(CSceneManagerLayoutTest, BeforeTheCanvasIsMeasuredTheSceneIsLaidOutForThe
   ASSERT_EQ(CSceneManager::CanvasSize, glm::vec2(0.0f));
   BuildScene();
   EXPECT_NE(m_pWorld->FindNode("ObjRoot")->GetLocalScale(), glm::vec3(0.0f));
-  EXPECT_NEAR(m_pWorld->FindNode("RightObjs")->GetLocalPosition().x, 480.0f, 1e-3f);
+  // A 960-unit canvas; the right edge root sits on the right blind's inner edge.
+  EXPECT_NEAR(m_pWorld->FindNode("RightObjs")->GetLocalPosition().x, 360.0f, 1e-3f);
   EXPECT_NEAR(eng::RectTransform::Of(m_pWorld->FindNode("AnchorUIs"))->GetSizeDelta().x, 960.0f, 1e-3f);
 }
 

@@ -21,14 +21,20 @@ struct ScreenCase {
   STScreenOffsets offsets;
   float leftBlindX;   // anchored x of "LeftBlindImg" (default blind switches)
   float topUIsY;      // anchored y of "TopUIs"
+  glm::vec2 sideUIsX; // anchored x of "LeftUIs" and "RightUIs" (visible edges, default blind switches)
 };
 
 const ScreenCase kScreens[] = {
-    {"design_aspect", {1080, 1920}, {0, 0, 1080, 1920}, {720, 1280}, {}, 0.0f, 640.0f},
-    {"tablet_3_4", {1440, 1920}, {0, 0, 1440, 1920}, {960, 1280}, {}, 120.0f, 640.0f},
-    {"tall_with_notch", {1080, 2340}, {0, 0, 1080, 2250}, {720, 1560}, {0, 0, -60, 0}, 0.0f, 720.0f},
+    {"design_aspect", {1080, 1920}, {0, 0, 1080, 1920}, {720, 1280}, {}, 0.0f, 640.0f, {-360.0f, 360.0f}},
+    // The side blinds cover 120 units each; the edge roots hang from their inner edges.
+    {"tablet_3_4", {1440, 1920}, {0, 0, 1440, 1920}, {960, 1280}, {}, 120.0f, 640.0f, {-360.0f, 360.0f}},
+    // A 30-unit inset lies under the 120-unit blind: the blind's edge wins.
+    {"tablet_with_inset", {1440, 1920}, {45, 0, 1350, 1920}, {960, 1280}, {30, -30, 0, 0}, 120.0f, 640.0f, {-360.0f, 360.0f}},
+    // A landscape window: a 720-unit strip in the middle of a 2275-unit canvas.
+    {"landscape", {1280, 720}, {0, 0, 1280, 720}, {2275.5555f, 1280}, {}, 777.7778f, 640.0f, {-360.0f, 360.0f}},
+    {"tall_with_notch", {1080, 2340}, {0, 0, 1080, 2250}, {720, 1560}, {0, 0, -60, 0}, 0.0f, 720.0f, {-360.0f, 360.0f}},
     // Insets on every side: 30 px left, 60 px right, 45 px bottom of 1080 x 1920 (1.5 px per unit).
-    {"insets_all_sides", {1080, 1920}, {30, 45, 990, 1830}, {720, 1280}, {20, -40, -30, 30}, 0.0f, 610.0f},
+    {"insets_all_sides", {1080, 1920}, {30, 45, 990, 1830}, {720, 1280}, {20, -40, -30, 30}, 0.0f, 610.0f, {-340.0f, 320.0f}},
 };
 
 void ExpectNear(glm::vec2 a, glm::vec2 b) {
@@ -52,9 +58,18 @@ TEST(CScreenLayoutTest, ScreensGiveCanvasSizeOffsetsBlindsAndEdgeRoots) {
     EXPECT_NEAR(left->m_stAnchoredPos.x, c.leftBlindX, 1e-3f);
     EXPECT_NEAR(right->m_stAnchoredPos.x, -c.leftBlindX, 1e-3f);
     ExpectNear(left->m_stSize, size);
-    auto top = CScreenLayout::ChildLayout("TopUIs", size, offsets);
-    ASSERT_TRUE(top);
+    STScreenOffsets edges = CScreenLayout::VisibleOffsets(offsets, size, false, true);
+    auto top = CScreenLayout::ChildLayout("TopUIs", size, edges);
+    auto leftUIs = CScreenLayout::ChildLayout("LeftUIs", size, edges);
+    auto rightUIs = CScreenLayout::ChildLayout("RightUIs", size, edges);
+    ASSERT_TRUE(top && leftUIs && rightUIs);
     EXPECT_NEAR(top->m_stAnchoredPos.y, c.topUIsY, 1e-3f);
+    EXPECT_NEAR(leftUIs->m_stAnchoredPos.x, c.sideUIsX.x, 1e-2f);
+    EXPECT_NEAR(rightUIs->m_stAnchoredPos.x, c.sideUIsX.y, 1e-2f);
+    // With the side blinds ignored the edge roots go back to the canvas edges.
+    STScreenOffsets open = CScreenLayout::VisibleOffsets(offsets, size, true, true);
+    EXPECT_NEAR(CScreenLayout::ChildLayout("LeftUIs", size, open)->m_stAnchoredPos.x, offsets.m_fLeft - size.x / 2,
+                1e-2f);
   }
 }
 
@@ -92,6 +107,7 @@ TEST_F(CScreenLayoutLiveTest, CanvasOnATallScreenPinsTopUIsBelowTheNotchAndBlind
   auto* pCanvas = pCanvasNode->AddComponent<eng::Canvas>();
   pCanvasNode->AddComponent<eng::CanvasScaler>();
   eng::Node* pTop = pCanvasNode->CreateChild("TopUIs");
+  eng::Node* pRightUIs = pCanvasNode->CreateChild("RightUIs");
   eng::Node* pPopups = pCanvasNode->CreateChild("PopupUIs");
   eng::Node* pBlinds = pCanvasNode->CreateChild("ScreenBlindUIs");
   eng::Node* pLeft = pBlinds->CreateChild("LeftBlindImg");
@@ -115,6 +131,8 @@ TEST_F(CScreenLayoutLiveTest, CanvasOnATallScreenPinsTopUIsBelowTheNotchAndBlind
   // TopUIs hangs from the top edge: its pivot is at the canvas's top-left of the design strip.
   ExpectNear(glm::vec2(pTop->GetLocalPosition()), {-360, 640});
   ExpectNear(eng::RectTransform::Of(pPopups)->GetAnchoredPosition(), {-360, -640});
+  // RightUIs hangs from the right blind's inner edge, not from the canvas edge under the blind.
+  ExpectNear(glm::vec2(pRightUIs->GetLocalPosition()), {360, -640});
   // The left blind's right edge is 120 units in from the canvas's left edge (-480).
   eng::RectTransform::Of(pLeft)->GetLocalCorners(corners);
   EXPECT_NEAR(pLeft->GetLocalPosition().x + corners[2].x, -360.0f, 1e-3f);
