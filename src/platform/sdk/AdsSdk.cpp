@@ -150,16 +150,19 @@ void BindClose(Node* buttonNode, Image* graphic, const std::weak_ptr<AdsViewStat
   });
 }
 
-std::shared_ptr<AdsViewState> MakeBannerView(AdsBannerPosition position, float heightPx) {
+std::shared_ptr<AdsViewState> MakeBannerView(AdsBannerPosition position, float widthPx, float heightPx) {
   auto state = std::make_shared<AdsViewState>();
   World* world = World::Current();
   if (world == nullptr) return state;
   Node* root = OverlayCanvas(*world, "AdsTestBanner", false);
   state->node = Handle<Node>(root);
   bool top = position == AdsBannerPosition::Top;
-  glm::vec2 anchorMin{0.0f, top ? 1.0f : 0.0f}, anchorMax{1.0f, top ? 1.0f : 0.0f};
+  // Across the screen, or `widthPx` wide in its middle.
+  bool across = widthPx <= 0.0f;
+  glm::vec2 anchorMin{across ? 0.0f : 0.5f, top ? 1.0f : 0.0f}, anchorMax{across ? 1.0f : 0.5f, top ? 1.0f : 0.0f};
   // A solid plate (the strip sprite has clear edges), the strip over it.
-  Image* plate = UiImage(root, "img_banner", anchorMin, anchorMax, {0.0f, 0.0f}, {0.0f, heightPx}, "", kNight);
+  Image* plate = UiImage(root, "img_banner", anchorMin, anchorMax, {0.0f, 0.0f}, {across ? 0.0f : widthPx, heightPx},
+                         "", kNight);
   plate->GetRectTransform()->SetPivot({0.5f, top ? 1.0f : 0.0f});
   plate->GetRectTransform()->SetAnchoredPosition({0.0f, 0.0f});
   Node* pn = plate->GetNode();
@@ -246,8 +249,8 @@ void AdsSdk::DeliverLoadTo(std::weak_ptr<Ad> weak) {
 }
 
 // --- banner ------------------------------------------------------------------------------
-AdsBanner::AdsBanner(std::string unitId, AdsBannerPosition position)
-    : unitId_(std::move(unitId)), position_(position) {}
+AdsBanner::AdsBanner(std::string unitId, AdsBannerPosition position, float widthPx)
+    : unitId_(std::move(unitId)), position_(position), widthPx_(std::max(0.0f, widthPx)) {}
 AdsBanner::~AdsBanner() = default;
 
 float AdsBanner::GetHeightInPixels() const {
@@ -263,7 +266,7 @@ void AdsBanner::Load(const AdsRequest&) { AdsSdk::Instance().DeliverLoadTo(weak_
 
 void AdsBanner::Show() {
   if (destroyed_ || !loaded_) return;
-  if (!state_ || !state_->node.Get()) state_ = MakeBannerView(position_, GetHeightInPixels());
+  if (!state_ || !state_->node.Get()) state_ = MakeBannerView(position_, widthPx_, GetHeightInPixels());
   state_->SetActive(true);
   AdsSdk::Instance().SetBannerView(state_);
 }
@@ -396,8 +399,8 @@ std::vector<std::string> AdsSdk::TestDeviceIds() const {
   return testDevices_;
 }
 
-std::shared_ptr<AdsBanner> AdsSdk::CreateBanner(std::string unitId, AdsBannerPosition position) {
-  return std::shared_ptr<AdsBanner>(new AdsBanner(std::move(unitId), position));
+std::shared_ptr<AdsBanner> AdsSdk::CreateBanner(std::string unitId, AdsBannerPosition position, float widthPx) {
+  return std::shared_ptr<AdsBanner>(new AdsBanner(std::move(unitId), position, widthPx));
 }
 
 std::shared_ptr<AdsRewarded> AdsSdk::CreateRewarded(std::string unitId) {

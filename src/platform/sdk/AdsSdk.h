@@ -10,7 +10,8 @@
 // The test ads are visible: shown ads are drawn by the engine's UI on an overlay
 // canvas above every other (AdsTestView):
 //   banner        a strip marked "Test ad", 50 dp high (50 x dpi / 160 pixels)
-//                 across the screen, at the top or bottom the view was made for
+//                 at the top or bottom the view was made for, centred, as wide
+//                 as the width it was made with (the whole screen for 0)
 //   interstitial  a full-screen ad with a close button
 //   rewarded      a full-screen ad counting down AppFacts::rewardAdSeconds, then
 //                 it grants its reward and closes; its close button before the
@@ -69,13 +70,16 @@ class AdsBanner : public std::enable_shared_from_this<AdsBanner> {
   void Destroy();
   // 50 dp in pixels at the screen's dpi.
   float GetHeightInPixels() const;
+  // The width it was made with; 0 spans the screen.
+  float GetWidthInPixels() const { return widthPx_; }
   bool IsVisible() const;
 
  private:
   friend class AdsSdk;
-  AdsBanner(std::string unitId, AdsBannerPosition position);
+  AdsBanner(std::string unitId, AdsBannerPosition position, float widthPx);
   std::string unitId_;
   AdsBannerPosition position_;
+  float widthPx_ = 0.0f;
   std::shared_ptr<AdsViewState> state_;
   bool loaded_ = false;
   bool destroyed_ = false;
@@ -145,7 +149,9 @@ class AdsSdk : public StandInService {
   void SetTestDeviceIds(std::vector<std::string> ids);
   std::vector<std::string> TestDeviceIds() const;
 
-  std::shared_ptr<AdsBanner> CreateBanner(std::string unitId, AdsBannerPosition position);
+  // `widthPx` > 0 makes a banner of that width centred on its edge (an app
+  // whose content is narrower than the screen passes its content width).
+  std::shared_ptr<AdsBanner> CreateBanner(std::string unitId, AdsBannerPosition position, float widthPx = 0.0f);
   std::shared_ptr<AdsRewarded> CreateRewarded(std::string unitId);
   std::shared_ptr<AdsInterstitial> CreateInterstitial(std::string unitId);
 

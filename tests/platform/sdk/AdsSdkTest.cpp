@@ -79,17 +79,18 @@ TEST_F(AdsSdkTest, LoadsAnswerAsTheTestModeSays) {
   }
 }
 
-TEST_F(AdsSdkTest, TheBannerIs50DpHighAcrossTheScreenAtItsEdge) {
+TEST_F(AdsSdkTest, TheBannerIs50DpHighAtItsEdgeAcrossTheScreenOrCentredAtItsWidth) {
   const struct {
     float dpi;
     AdsBannerPosition position;
     float height;
-  } cases[] = {{160, AdsBannerPosition::Bottom, 50}, {320, AdsBannerPosition::Bottom, 100},
-               {480, AdsBannerPosition::Top, 150}};
+    float width;  // asked for; 0 spans the screen
+  } cases[] = {{160, AdsBannerPosition::Bottom, 50, 0}, {320, AdsBannerPosition::Bottom, 100, 0},
+               {480, AdsBannerPosition::Top, 150, 0}, {160, AdsBannerPosition::Bottom, 50, 400}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dpi);
     AppFacts::Instance().dpi = c.dpi;
-    auto banner = Sdk().CreateBanner("unit", c.position);
+    auto banner = Sdk().CreateBanner("unit", c.position, c.width);
     Loads(*banner, 1);
     banner->Show();
     ASSERT_TRUE(Sdk().IsBannerVisible());
@@ -100,7 +101,9 @@ TEST_F(AdsSdkTest, TheBannerIs50DpHighAcrossTheScreenAtItsEdge) {
     RectTransform::Of(strip)->GetWorldCorners(corners);
     const AppFacts& facts = AppFacts::Instance();
     EXPECT_NEAR(corners[1].y - corners[0].y, c.height, 0.5f);
-    EXPECT_NEAR(corners[2].x - corners[0].x, static_cast<float>(facts.screenWidth), 0.5f);
+    float width = c.width > 0 ? c.width : static_cast<float>(facts.screenWidth);
+    EXPECT_NEAR(corners[2].x - corners[0].x, width, 0.5f);
+    EXPECT_NEAR(corners[0].x, (static_cast<float>(facts.screenWidth) - width) / 2, 0.5f);
     float edge = c.position == AdsBannerPosition::Top ? static_cast<float>(facts.screenHeight) - corners[1].y : corners[0].y;
     EXPECT_NEAR(edge, 0.0f, 0.5f);
     banner->Hide();

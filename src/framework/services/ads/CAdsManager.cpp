@@ -1,5 +1,6 @@
 #include "framework/services/ads/CAdsManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -256,6 +257,11 @@ float CAdsManager::CanvasBannerHeight(float a_fPixelHeight, float a_fScreenWidth
   return a_fPixelHeight * (1280.0f / a_fScreenHeight) / fRatio;
 }
 
+float CAdsManager::BannerWidthPixels(float a_fScreenWidth, float a_fScreenHeight) {
+  if (a_fScreenWidth <= 0.0f || a_fScreenHeight <= 0.0f) return 0.0f;
+  return std::min(a_fScreenWidth, std::round(a_fScreenHeight * 0.5625f));
+}
+
 void CAdsManager::SetDeviceMsgSender(std::shared_ptr<CDeviceMsgSender> a_oSender) {
   m_oDeviceMsgSender = std::move(a_oSender);
 }
@@ -299,7 +305,10 @@ eng::AdsBanner* CAdsManager::AdmobBanner(bool a_bIsCreate) {
   if (!stVar.m_oBannerAds && a_bIsCreate && IsEnableBannerAds && stVar.m_bIsInit && HasValidID(KEY_BANNER_ADS_ID)) {
     auto ePos = m_stParams.m_eBannerAdsPos == EBannerAdsPos::TOP ? eng::AdsBannerPosition::Top
                                                                   : eng::AdsBannerPosition::Bottom;
-    stVar.m_oBannerAds = eng::AdsSdk::Instance().CreateBanner(UnitID(KEY_BANNER_ADS_ID), ePos);
+    const eng::AppFacts& stFacts = eng::AppFacts::Instance();
+    stVar.m_oBannerAds = eng::AdsSdk::Instance().CreateBanner(
+        UnitID(KEY_BANNER_ADS_ID), ePos,
+        BannerWidthPixels(static_cast<float>(stFacts.screenWidth), static_cast<float>(stFacts.screenHeight)));
     eng::Handle<CAdsManager> oSelf(this);
     stVar.m_oBannerAds->onLoaded = [oSelf] {
       Post(KEY_BANNER_LOAD, oSelf, [](CAdsManager& a_oSelf) { a_oSelf.OnAdmobBannerLoad(); });

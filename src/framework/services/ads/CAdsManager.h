@@ -119,6 +119,10 @@ class CAdsManager : public CSingleton<CAdsManager> {
   float OriginBannerAdsHeight() const { return m_fOriginBannerAdsHeight; }
   // Canvas units of a banner `a_fPixelHeight` pixels high on a screen of the given size.
   static float CanvasBannerHeight(float a_fPixelHeight, float a_fScreenWidth, float a_fScreenHeight);
+  // Pixel width of the banner: the 9:16 design strip of the screen (the whole
+  // width of a screen narrower than that), so on a wide screen it stays between
+  // the side blinds; 0 (across the screen) before the screen is known.
+  static float BannerWidthPixels(float a_fScreenWidth, float a_fScreenHeight);
 
   // Called with (manager, false) when the app returns to the foreground after Init.
   CResultCallback ResumeAdsPauseCallback;

@@ -175,21 +175,23 @@ TEST_F(CAdsManagerTest, TwoBannerFailuresInOneQueuePeriodMakeOneRetry) {
   EXPECT_EQ(Ads().NumPendingRetries(), 1u);
 }
 
-TEST_F(CAdsManagerTest, BannerHeightInCanvasUnits) {
+TEST_F(CAdsManagerTest, BannerHeightInCanvasUnitsAndWidthInPixels) {
   struct STCase {
-    float m_fWidth, m_fHeight, m_fPixels, m_fUnits;
+    float m_fWidth, m_fHeight, m_fPixels, m_fUnits, m_fWidthPixels;
   };
   const STCase oCases[] = {
-      {1080, 1920, 150, 100},   // 9:16
-      {720, 1600, 100, 100},    // narrower: 80 / (720 / 900)
-      {720, 1280, 100, 100},    // the design canvas
-      {1536, 2048, 150, 93.75f},  // wider (3:4): height alone
-      {0, 1280, 100, 0},        // no screen yet
+      {1080, 1920, 150, 100, 1080},      // 9:16
+      {720, 1600, 100, 100, 720},        // narrower: 80 / (720 / 900); the whole width
+      {720, 1280, 100, 100, 720},        // the design canvas
+      {1536, 2048, 150, 93.75f, 1152},   // wider (3:4): height alone; the 9:16 strip between the blinds
+      {1280, 720, 100, 177.78f, 405},    // landscape window
+      {0, 1280, 100, 0, 0},              // no screen yet
   };
   for (const auto& stCase : oCases) {
     SCOPED_TRACE(std::to_string(stCase.m_fWidth) + " x " + std::to_string(stCase.m_fHeight));
     EXPECT_NEAR(CAdsManager::CanvasBannerHeight(stCase.m_fPixels, stCase.m_fWidth, stCase.m_fHeight), stCase.m_fUnits,
-                1e-3f);
+                1e-2f);
+    EXPECT_FLOAT_EQ(CAdsManager::BannerWidthPixels(stCase.m_fWidth, stCase.m_fHeight), stCase.m_fWidthPixels);
   }
 }
 
