@@ -4,7 +4,9 @@
 The scene holds the two cameras, a light, an empty ObjRoot (the editor copies
 every map and target template into it when it starts, so new content shows up
 without a change here) and the form: a panel across the lower part of the
-portrait screen. The cameras draw the part above the panel.
+portrait screen, its controls in a 720-unit column centred on any screen width,
+the panel and the top band across the whole width. The cameras draw the part
+above the panel (the editor fits their view to the panel's height).
 Run: python3 tools/gen_editor_scene.py [--check]
 """
 import json
@@ -23,11 +25,26 @@ DARK_TEXT = [0.12, 0.14, 0.2, 1]
 
 
 def rect(x, y, w, h, **extra):
-    """A rect placed by its centre, in reference pixels from the canvas's bottom left."""
-    r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
-         "sizeDelta": [w, h], "anchoredPosition": [x, y]}
+    """A rect placed by its centre, in reference pixels from the bottom left of
+    the 720-unit design column, which stays centred on any screen width."""
+    r = {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "sizeDelta": [w, h], "anchoredPosition": [x - W / 2, y]}
     r.update(extra)
     return r
+
+
+def top_rect(x, y, w, h):
+    """As rect, with y counted from the design column's top (H at the top edge),
+    hung from the screen's top edge so it stays there on taller screens."""
+    return {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+            "sizeDelta": [w, h], "anchoredPosition": [x - W / 2, y - H]}
+
+
+def band(y, h, top=False):
+    """A strip across the whole screen width, `h` high, centred `y` from the bottom (or top)."""
+    a = 1 if top else 0
+    return {"type": "RectTransform", "anchorMin": [0, a], "anchorMax": [1, a],
+            "sizeDelta": [0, h], "anchoredPosition": [0, y - H if top else y]}
 
 
 def fill(**extra):
@@ -80,8 +97,8 @@ def field(name, x, y, w, hint="0"):
                       "targetGraphic": {"node": PATH + name, "component": "Image"},
                       "textComponent": {"node": PATH + name + "/Text", "component": "Text"},
                       "placeholder": {"node": PATH + name + "/Placeholder", "component": "Text"}}],
-              [ui("Text", [fill(sizeDelta=[-24, 0]), text("", 26, DARK_TEXT, 3)]),
-               ui("Placeholder", [fill(sizeDelta=[-24, 0]), text(hint, 26, [0.45, 0.5, 0.58, 1], 3)])])
+              [ui("Text", [fill(sizeDelta=[-40, 0]), text("", 26, DARK_TEXT, 3)]),
+               ui("Placeholder", [fill(sizeDelta=[-40, 0]), text(hint, 26, [0.45, 0.5, 0.58, 1], 3)])])
 
 
 def dropdown(name, x, y, w, options):
@@ -108,45 +125,48 @@ def dropdown(name, x, y, w, options):
                       "captionText": {"node": base + "/Label", "component": "Text"},
                       "template": {"node": base + "/Template", "component": "RectTransform"},
                       "itemText": {"node": base + "/Template/Content/Item/Item Label", "component": "Text"}}],
-              [ui("Label", [fill(sizeDelta=[-24, 0]), text(options[0], 24, DARK_TEXT, 3)]),
-               ui("Arrow", [rect(0, 0, 30, 30, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[-24, 0]),
-                            text("v", 22, [0.3, 0.36, 0.48, 1])]), tpl])
+              # The caption leaves room on the right for the arrow.
+              [ui("Label", [fill(sizeDelta=[-64, 0], anchoredPosition=[-10, 0]), text(options[0], 24, DARK_TEXT, 3)]),
+               dict(ui("Arrow", [rect(0, 0, 26, 26, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[-28, 0]),
+                                 {"type": "Image", "sprite": "Sprites/UI/Icons/UI_Icon_Arrow_Right",
+                                  "raycastTarget": False}]), rotation=[0, 0, -90]), tpl])
 
 
 def form():
     rows = [515, 440, 365, 290, 215, 140]
     kids = [
-        ui("img_view_band", [rect(W / 2, H - 26, W, 52), {"type": "Image", "color": [0.06, 0.08, 0.12, 0.6],
+        ui("img_view_band", [band(H - 26, 52, top=True), {"type": "Image", "color": [0.06, 0.08, 0.12, 0.6],
                                                            "raycastTarget": False}]),
-        ui("txt_view", [rect(W / 2, H - 26, W - 24, 44), text("Normal view", 20, TEXT)]),
-        ui("txt_preview", [rect(118, H - 82, 200, 34), text("Target preview", 20, DARK_TEXT)]),
-        ui("img_panel", [rect(W / 2, PANEL_H / 2, W, PANEL_H), {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}]),
-        ui("img_rule", [rect(W / 2, PANEL_H - 2, W, 4), {"type": "Image", "color": [0.36, 0.55, 0.9, 1],
-                                                         "raycastTarget": False}]),
+        ui("txt_view", [top_rect(W / 2, H - 26, W - 24, 44), text("Normal view", 20, TEXT)]),
+        ui("txt_preview", [top_rect(118, H - 82, 200, 34), text("Target preview", 20, DARK_TEXT)]),
+        # The panel's height sets the cameras' view above it (EditorManager).
+        ui("img_panel", [band(PANEL_H / 2, PANEL_H), {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}]),
+        ui("img_rule", [band(PANEL_H - 2, 4), {"type": "Image", "color": [0.36, 0.55, 0.9, 1],
+                                               "raycastTarget": False}]),
         # Stage row: load, insert an empty stage before it, write the list as it is.
         label("txt_stage", "Stage", 62, rows[0], 100),
         field("input_stage", 200, rows[0], 140, "1"),
-        button("btn_load", "Load", 340, rows[0], 120),
-        button("btn_step_stage", "Insert before", 492, rows[0], 168, sprite="UI_Btn_Orange_0", size=19),
-        button("btn_step_save", "Write list", 644, rows[0], 128, sprite="UI_Btn_Gray_0", size=20),
+        button("btn_load", "Load", 328, rows[0], 96),
+        button("btn_step_stage", "Insert before", 468, rows[0], 172, sprite="UI_Btn_Orange_0", size=19),
+        button("btn_step_save", "Write list", 632, rows[0], 144, sprite="UI_Btn_Gray_0", size=19),
         label("txt_score", "Score", 62, rows[1], 100),
         field("input_score", 200, rows[1], 140),
         label("txt_bullet", "Bullets", 342, rows[1], 120),
         field("input_bullet", 480, rows[1], 140),
         label("txt_type", "Gun", 62, rows[2], 100),
-        dropdown("drop_type", 230, rows[2], 200, ["Sniper rifle", "Shotgun"]),
-        label("txt_mode", "Mode", 402, rows[2], 100),
-        dropdown("drop_mode", 560, rows[2], 200, ["Normal", "Timed (30 s)"]),
+        dropdown("drop_type", 240, rows[2], 220, ["Sniper rifle", "Shotgun"]),
+        label("txt_mode", "Mode", 412, rows[2], 100),
+        dropdown("drop_mode", 580, rows[2], 220, ["Normal", "Timed (30 s)"]),
         label("txt_map", "Map", 62, rows[3], 100),
         field("input_map", 200, rows[3], 140),
-        button("btn_map", "Show map", 352, rows[3], 144),
+        button("btn_map", "Show map", 352, rows[3], 160),
         ui("txt_spawn", [rect(62, rows[4], 100, 50), text("Target", 24, LABEL, 5)]),
         button("btn_obj_prev", "<", 160, rows[4], 64, sprite="UI_Btn_Gray_0", size=28),
         field("input_obj", 262, rows[4], 120),
         button("btn_obj_next", ">", 364, rows[4], 64, sprite="UI_Btn_Gray_0", size=28),
         button("btn_obj", "Choose", 476, rows[4], 136),
         button("btn_top", "Top view", 96, rows[5], 168, sprite="UI_Btn_Mint_0"),
-        button("btn_mid", "Normal view", 272, rows[5], 168, sprite="UI_Btn_Mint_0", size=21),
+        button("btn_mid", "Normal view", 272, rows[5], 168, sprite="UI_Btn_Mint_0", size=20),
         button("btn_spawn", "Place", 448, rows[5], 168, sprite="UI_Btn_Green_0"),
         button("btn_destroy", "Remove", 624, rows[5], 168, sprite="UI_Btn_Red_0"),
         button("btn_save", "Save stage", W / 2, 72, 320, 70, sprite="UI_Btn_Green_0", size=28),

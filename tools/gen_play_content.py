@@ -80,6 +80,7 @@ KIT = "Sprites/UI/Kit/"
 ICONS = "Sprites/UI/Icons/"
 WHITE = (1, 1, 1, 1)
 CREAM = (1.0, 0.97, 0.91, 1)
+SCOPE_BLACK = [0.03, 0.03, 0.05, 1]  # the scope picture's outer colour
 
 
 def bar(name, fill, size, at, value=0.0, max_value=1.0, children=()):
@@ -96,7 +97,11 @@ def bar(name, fill, size, at, value=0.0, max_value=1.0, children=()):
 
 def game_ui():
     return ui("obj_ui_game", rect(stretch=True), children=[
-        ui("obj_scope", rect(stretch=True), image("Sprites/UI/Game/UI_Scope"), active=False),
+        # The scope picture covers the 720 x 1280 design area; on taller screens
+        # black bands of its outer colour close it off above and below.
+        ui("obj_scope", rect(stretch=True), image("Sprites/UI/Game/UI_Scope"), active=False, children=[
+            ui("img_scope_" + side, rect(anchor=(0.5, y), pivot=(0.5, 1 - y), size=(720, 1200)),
+               image("", color=SCOPE_BLACK)) for side, y in (("top", 1), ("bottom", 0))]),
         ui("obj_game_cross", rect(size=(128, 128)), image("Sprites/UI/Game/UI_Crosshair"), active=False),
         ui("obj_game_shotgun", rect(size=(256, 256)), image("Sprites/UI/Game/UI_Shotgun_Aim"), active=False),
     ])

@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void EditorManager::Start() {
   m_file_path = editor_file::Output_Path();
   _date = Load_Map();
   Set_Target_Txt();
+  Fit_Views();
   Camera_Mid();
   Set_Field_Text(input_stage, m_select_num);
   Set_Field_Text(input_map, 0);
@@ -374,7 +376,23 @@ void EditorManager::Camera_Mid() {
     if (eng::Node* pCopy = oCopy.Get()) pCopy->SetActive(true);
 }
 
-void EditorManager::Update() { Pick_Spawn_Point(); }
+void EditorManager::Update() {
+  if (eng::Node* pCanvas = m_canvas.Get(); pCanvas != nullptr && eng::RectTransform::Of(pCanvas)->GetSize() != m_fitted_canvas)
+    Fit_Views();
+  Pick_Spawn_Point();
+}
+
+void EditorManager::Fit_Views() {
+  eng::Node* pCanvas = m_canvas.Get();
+  eng::Node* pPanel = pCanvas != nullptr ? pCanvas->FindInSubtree("img_panel") : nullptr;
+  if (pPanel == nullptr) return;
+  m_fitted_canvas = eng::RectTransform::Of(pCanvas)->GetSize();
+  if (m_fitted_canvas.y <= 0.0f) return;
+  float fBottom = std::clamp(eng::RectTransform::Of(pPanel)->GetSize().y / m_fitted_canvas.y, 0.0f, 0.9f);
+  for (eng::Node* pNode : {m_main_camera.Get(), Obj_Camera.Get()})
+    if (auto* pCamera = pNode != nullptr ? pNode->GetComponent<eng::Camera>() : nullptr)
+      pCamera->viewportRect = glm::vec4(0.0f, fBottom, 1.0f, 1.0f - fBottom);
+}
 
 void EditorManager::Pick_Spawn_Point() {
   const eng::Input& oInput = eng::Input::Instance();

@@ -88,6 +88,9 @@ class EditorManager : public CComponent {
   int Marker_Index(const eng::Node* marker) const;
   const std::string& File_Path() const { return m_file_path; }
   bool Is_Top_View() const;
+  // Fits both cameras' view to the screen above the form's panel ("img_panel"),
+  // whatever the canvas height; run at start and when the canvas changes size.
+  void Fit_Views();
 
   void VisitFields(eng::FieldVisitor& a_oVisitor) override;
 
@@ -118,6 +121,7 @@ class EditorManager : public CComponent {
   std::string m_file_path;
   int m_shown_map = -1;
   bool m_is_stepping = false;
+  glm::vec2 m_fitted_canvas{0.0f};
 };
 
 // Registers the editor's component types.

@@ -299,6 +299,33 @@ TEST_F(EditorTest, AnOpenListStandsBelowItsDropdown) {
   }
 }
 
+TEST_F(EditorTest, TheFormStaysCentredAndTheViewsEndAtItsPanelOnAnyScreen) {
+  EditorManager* pEditor = Open();
+  ASSERT_NE(pEditor, nullptr);
+  const struct {
+    int width, height;
+    float canvasHeight;  // the canvas expands to the screen's aspect
+  } oScreens[] = {{540, 960, 1280}, {720, 1560, 1560}, {1440, 1920, 1280}};
+  for (const auto& c : oScreens) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    eng::AppFacts::Instance().screenWidth = c.width;
+    eng::AppFacts::Instance().screenHeight = c.height;
+    Frames(2);
+    for (eng::Node* pNode : {pEditor->Obj_Camera.Get(), m_oWorld.FindNode("Main Camera")}) {
+      const glm::vec4 oView = pNode->GetComponent<eng::Camera>()->viewportRect;
+      EXPECT_NEAR(oView.y, 560.0f / c.canvasHeight, 1e-3f) << pNode->GetName();
+      EXPECT_NEAR(oView.y + oView.w, 1.0f, 1e-3f) << pNode->GetName();
+    }
+    // The panel spans the screen; the controls stay in the middle.
+    glm::vec3 oPanel[4], oSave[4];
+    eng::RectTransform::Of(m_oWorld.FindNode("img_panel"))->GetWorldCorners(oPanel);
+    eng::RectTransform::Of(m_oWorld.FindNode("btn_save"))->GetWorldCorners(oSave);
+    EXPECT_NEAR(oPanel[0].x, 0.0f, 0.5f);
+    EXPECT_NEAR(oPanel[2].x, static_cast<float>(c.width), 0.5f);
+    EXPECT_NEAR((oSave[0].x + oSave[2].x) / 2, c.width / 2.0f, 0.5f);
+  }
+}
+
 TEST(EditorFileTest, ParsesOnlyDecimalIntegers) {
   struct Case {
     const char* text;
