@@ -95,6 +95,12 @@ def bar(name, fill, size, at, value=0.0, max_value=1.0, children=()):
                         *children])
 
 
+def moved(node, pos):
+    """`node` with its rect placed at `pos`."""
+    node["components"][0]["anchoredPosition"] = list(pos)
+    return node
+
+
 def game_ui():
     return ui("obj_ui_game", rect(stretch=True), children=[
         # The scope picture covers the 720 x 1280 design area; on taller screens
@@ -116,10 +122,11 @@ def game_top():
     return ui("obj_top_game", rect(stretch=True), children=[
         ui("obj_game_bar", rect(pos=(0, -75), size=(700, 130)),
            image(KIT + "UI_Panel_Dark", sliced=True), children=[
-               ui("txt_game_stat_score", rect(pos=(-60, 30), size=(440, 56)),
+               # Score over its bar, both centred in the room left of the gear.
+               ui("txt_game_stat_score", rect(pos=(-30, 26), size=(440, 56)),
                   text("<color=#FFE123>0</color>/0", 40, rich=True)),
-               bar("slider_game_stat", "UI_Bar_Fill_Gold", (bar_w, 40), "obj_game_bar", children=[
-                   ui("obj_star", rect(stretch=True), children=stars)]),
+               moved(bar("slider_game_stat", "UI_Bar_Fill_Gold", (bar_w, 40), "obj_game_bar", children=[
+                   ui("obj_star", rect(stretch=True), children=stars)]), (-30, -16)),
                ui("btn_game_setting", rect(pos=(290, 0), size=(96, 96)), image(ICONS + "UI_Icon_Gear", hit=True),
                   {"type": "Button"}),
            ]),

@@ -135,7 +135,8 @@ Node* OverlayCanvas(World& world, const std::string& name, bool scaled) {
     s->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     s->referenceResolution = {720, 1280};
     s->screenMatchMode = ScreenMatchMode::Expand;
-    s->referencePixelsPerUnit = 1.0f;
+    // A sprite pixel is a canvas unit, so the kit's sliced frames keep their borders.
+    s->referencePixelsPerUnit = 100.0f;
   }
   return n;
 }
