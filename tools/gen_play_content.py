@@ -150,8 +150,10 @@ def game_top():
 def gun_slot(i):
     return ui("slot_%d" % i, rect(pos=(0, 200 - i * 165), size=(200, 140)),
               image(KIT + "UI_Card_Frame", sliced=True, hit=True), {"type": "Button"}, {"type": "Obj_Gun"}, children=[
-                  ui("img_game_gun", rect(pos=(0, 10), size=(170, 85)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
-                  ui("txt_game_gun_rank", rect(pos=(-65, -45), size=(60, 40)), text("B", 32)),
+                  ui("img_game_gun", rect(pos=(8, 12), size=(150, 75)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_00")),
+                  # The rank letter on a dark badge at the card's lower left corner.
+                  ui("img_game_gun_rank_bg", rect(pos=(-76, -46), size=(48, 44)), image(KIT + "UI_Panel_Dark", sliced=True)),
+                  ui("txt_game_gun_rank", rect(pos=(-76, -46), size=(44, 40)), text("B", 28)),
                   ui("img_game_gun_select", rect(pos=(-80, 45), size=(48, 48)), image(ICONS + "UI_Icon_Check"),
                      active=False),
               ])
