@@ -1,5 +1,7 @@
 // Gun slots of the game panel, the first-person player models and the display
 // models of the main screen.
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "game/data/DataManager.h"
@@ -16,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -25,6 +28,34 @@ constexpr glm::vec3 SLOT_IN{50.0f, 0.0f, 0.0f};
 
 // The field of view of a zoom (gun table zoom x 100), in whole degrees.
 float Zoom_Fov(int a_nZoom) { return static_cast<float>(104 - (a_nZoom * 104) / 200); }
+
+// The slot column's layout: the close button in the top margin, the shown slots
+// one under another, the column cut to them (a single gun gets no empty column).
+constexpr float SLOT_TOP_TO_FIRST = 190.0f;  // column top to the first slot's centre
+constexpr float SLOT_STEP = 165.0f;
+constexpr float SLOT_BELOW_LAST = 95.0f;     // last slot's centre to the column bottom
+
+// Sizes the column (centred where it slides, so it shrinks towards its middle)
+// and its slot holder to the shown slots and stacks them from the top.
+void Fit_Slot_Column(eng::Node* a_pColumn, const std::vector<eng::Handle<Obj_Gun>>& a_oSlots) {
+  if (a_pColumn == nullptr) return;
+  std::vector<eng::Node*> oShown;
+  for (const auto& oSlot : a_oSlots)
+    if (Obj_Gun* pSlot = oSlot.Get(); pSlot != nullptr && pSlot->GetNode()->IsActiveSelf())
+      oShown.push_back(pSlot->GetNode());
+  const float fRows = static_cast<float>(std::max<std::size_t>(oShown.size(), 1) - 1);
+  const float fHeight = SLOT_TOP_TO_FIRST + fRows * SLOT_STEP + SLOT_BELOW_LAST;
+  for (eng::Node* pNode : {a_pColumn, a_pColumn->FindInSubtree("scroll_game_gun")}) {
+    if (pNode == nullptr) continue;
+    auto* pRect = eng::RectTransform::Of(pNode);
+    pRect->SetSizeDelta({pRect->GetSizeDelta().x, fHeight});
+  }
+  for (std::size_t i = 0; i < oShown.size(); ++i) {
+    auto* pRect = eng::RectTransform::Of(oShown[i]);
+    pRect->SetAnchoredPosition(
+        {pRect->GetAnchoredPosition().x, fHeight / 2.0f - SLOT_TOP_TO_FIRST - static_cast<float>(i) * SLOT_STEP});
+  }
+}
 
 eng::Node* At(const std::vector<SubMainSceneManager::NodeRef>& a_oList, int a_nIndex) {
   return a_nIndex >= 0 && a_nIndex < static_cast<int>(a_oList.size()) ? a_oList[a_nIndex].Get() : nullptr;
@@ -53,16 +84,16 @@ void SubMainSceneManager::Set_Game_Gun_Slot() {
     if (bIsUsed) pSlot->Init(oOwned[i].eGun, oOwned[i].m_num, true);
     pSlot->GetNode()->SetActive(bIsUsed);
   }
-  if (!has_Buf) return;
-  auto oLent = stage_rules::Lent_Gun_Of(_Buf);
-  if (!oLent) return;
-  for (auto& oSlot : _Guns) {
-    Obj_Gun* pSlot = oSlot.Get();
-    if (pSlot == nullptr || pSlot->GetNode()->IsActiveSelf()) continue;
-    pSlot->Init(oLent->eGun, oLent->num, false);
-    pSlot->GetNode()->SetActive(true);
-    return;
+  if (auto oLent = has_Buf ? stage_rules::Lent_Gun_Of(_Buf) : std::nullopt) {
+    for (auto& oSlot : _Guns) {
+      Obj_Gun* pSlot = oSlot.Get();
+      if (pSlot == nullptr || pSlot->GetNode()->IsActiveSelf()) continue;
+      pSlot->Init(oLent->eGun, oLent->num, false);
+      pSlot->GetNode()->SetActive(true);
+      break;
+    }
   }
+  Fit_Slot_Column(obj_game_gun_slot.Get(), _Guns);
 }
 
 void SubMainSceneManager::Set_Game_Gun_Slot_Check() {

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "game/play/PlayTestSupport.h"
 
@@ -287,6 +288,11 @@ TEST_F(StagePlayTest, SlotPrizeIsTakenOutAndLendsItsGunForThisPlayOnly) {
   for (const auto& oSlot : m_pMain->_Guns)
     if (oSlot->GetNode()->IsActiveSelf()) shown.push_back(oSlot->_num);
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 6}));
+  // The column is cut to three slots, stacked from its top, the hidden one left out.
+  auto* pColumn = eng::RectTransform::Of(m_pMain->obj_game_gun_slot.Get());
+  EXPECT_FLOAT_EQ(pColumn->GetSizeDelta().y, 190.0f + 2 * 165.0f + 95.0f);
+  EXPECT_FLOAT_EQ(eng::RectTransform::Of(m_pMain->_Guns[2]->GetNode())->GetAnchoredPosition().y,
+                  pColumn->GetSizeDelta().y / 2 - 190.0f - 2 * 165.0f);
   EXPECT_TRUE(m_pMain->_Guns[0]->img_game_gun_select->GetNode()->IsActiveSelf());
   EXPECT_FALSE(m_pMain->_Guns[1]->img_game_gun_select->GetNode()->IsActiveSelf());
 
