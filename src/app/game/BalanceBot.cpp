@@ -28,8 +28,16 @@ namespace app {
 namespace {
 
 constexpr float AIM_TOLERANCE_DEG = 0.01f;
-constexpr float PLAY_LIMIT_SECONDS = 240.0f;  // a play that never decides is given up
+// A play is given up (and reported) when it has not decided after this long:
+// far beyond what its bullets need (the loading overlay and glide, then per
+// shot the raise, the steering, the flight, the banner and the bullet view).
+constexpr float PLAY_LIMIT_BASE_SECONDS = 20.0f;
+constexpr float PLAY_LIMIT_PER_BULLET_SECONDS = 12.0f;
+// Steering that has not settled on its aim after this long fires as it is.
+constexpr float STEER_LIMIT_SECONDS = 3.0f;
 constexpr float START_LIMIT_SECONDS = 30.0f;
+// Frames a moving target moves between the bot's look and the shot's freeze.
+constexpr float LEAD_FRAMES = 1.0f;
 constexpr float SETTLE_SECONDS = 1.0f;
 
 struct Row {
@@ -79,19 +87,18 @@ class Bot {
       case EState::IDLE: Idle(*pMain, *pPlay); break;
       case EState::RAISE: Raise(*pMain, *pPlay); break;
       case EState::STEER: Steer(*pMain, *pPlay); break;
-      case EState::FIRE: Fire(); break;
       case EState::WAIT: Wait(*pMain, *pPlay); break;
     }
   }
 
  private:
-  enum class EState { START, IDLE, RAISE, STEER, FIRE, WAIT };
+  enum class EState { START, IDLE, RAISE, STEER, WAIT };
 
   void Start(eng::Host& a_oHost, SubMainSceneManager& a_oMain) {
     if (m_fClock < SETTLE_SECONDS) return;  // the main scene finishes coming up
     while (m_nStage <= m_stOptions.last && DataManager::Find_Stage(m_nStage) == nullptr) ++m_nStage;
     if (m_nStage > m_stOptions.last) {
-      Finish(a_oHost, 0, "");
+      Finish(a_oHost, m_nGivenUp == 0 ? 0 : 1, "some plays did not decide (see above)");
       return;
     }
     const Stage_Data* pStage = DataManager::Find_Stage(m_nStage);
@@ -110,22 +117,30 @@ class Bot {
     a_oMain.Start_Game(m_nStage);
     m_nShots = 0;
     m_fPlayStart = m_fClock;
+    m_fPlayLimit = PLAY_LIMIT_BASE_SECONDS + PLAY_LIMIT_PER_BULLET_SECONDS * static_cast<float>(pStage->bullet);
+    m_bIsPlaying = false;
     m_eState = EState::IDLE;
   }
 
   // The play is decided (a result, a fail or the offer of a second chance, which
   // the bot declines), or it ran too long.
   bool Decided(const SubMainSceneManager& a_oMain) const {
-    return !a_oMain.Play_Results().empty() || !a_oMain.Is_Play_Live() || m_fClock - m_fPlayStart > PLAY_LIMIT_SECONDS;
+    return !a_oMain.Play_Results().empty() || !a_oMain.Is_Play_Live() || Timed_Out();
   }
 
+  bool Timed_Out() const { return m_fClock - m_fPlayStart > m_fPlayLimit; }
+
   void End_Play(const SubMainSceneManager& a_oMain) {
-    if (eng::Input::Instance().GetPointer()) eng::Input::Instance().InjectPointerUp(m_stPointer);
     // A start that never reached play (the panel was still changing) is tried again.
-    if (m_nShots == 0 && ++m_nRetries <= 3) {
+    if (!m_bIsPlaying && ++m_nRetries <= 3) {
       m_eState = EState::START;
       m_bIsRetry = true;
       return;
+    }
+    if (a_oMain.Play_Results().empty() && a_oMain.Is_Play_Live()) {
+      ++m_nGivenUp;
+      std::fprintf(stderr, "longshot: bot: stage %d (%s aim) did not decide within %.0f s (%d shots)\n", m_nStage,
+                   m_nPass == 0 ? "perfect" : "noisy", m_fPlayLimit, m_nShots);
     }
     m_nRetries = 0;
     m_bIsRetry = false;
@@ -133,7 +148,6 @@ class Bot {
     stRow.score[m_nPass] = a_oMain.m_score;
     stRow.stars[m_nPass] = stage_rules::Stars_Of(stage_rules::Score_Percent(a_oMain.m_score, a_oMain.m_stage_score));
     stRow.shots[m_nPass] = m_nShots;
-    if (eng::Input::Instance().GetPointer()) eng::Input::Instance().InjectPointerUp(m_stPointer);
     if (++m_nPass == 2) {
       m_nPass = 0;
       ++m_nStage;
@@ -147,6 +161,7 @@ class Bot {
       return;
     }
     if (a_oPlay.eGame != EGameStat::PLAY || a_oPlay.isShot || a_oPlay.isReload || a_oPlay.isAim) return;
+    m_bIsPlaying = true;
     m_stPointer = Centre();
     eng::Input::Instance().InjectPointerDown(m_stPointer);
     m_eState = EState::RAISE;
@@ -167,6 +182,8 @@ class Bot {
     std::normal_distribution<float> oNoise(0.0f, fSigma > 0.0f ? fSigma : 1.0f);
     m_stNoise = glm::vec2(0.0f);
     if (m_nPass == 1 && fSigma > 0.0f) m_stNoise = glm::vec2(oNoise(m_oRng), oNoise(m_oRng));
+    m_fSteerStart = m_fClock;
+    m_oTracked.Reset();
     m_eState = EState::STEER;
     Steer(a_oMain, a_oPlay);
   }
@@ -182,28 +199,47 @@ class Bot {
       return;
     }
     eng::Node* pView = pCamera->GetNode();
-    glm::vec2 stWant{0.0f};
-    if (!Best_Aim(a_oMain, *pView, stWant)) stWant = glm::vec2(0.0f);
-    stWant += m_stNoise;
-    stWant = glm::clamp(stWant, glm::vec2(-Game_Play::STEER_MAX), glm::vec2(Game_Play::STEER_MAX));
+    const glm::vec3 stFrom = pView->GetPosition();
+    // Where the chosen part is, and where it will be: a moving target is led by
+    // its motion over the last frame. The shot leaves in the frame after this
+    // call, so the view must point at the part's next position then, and the
+    // steering of that frame aims one frame further on.
+    eng::Node* pPart = nullptr;
+    glm::vec3 stAt(0.0f);
+    glm::vec2 stFireAt(0.0f), stSteerTo(0.0f);
+    if (Best_Aim(a_oMain, *pView, pPart, stAt)) {
+      const glm::vec3 stStep = m_oTracked.Get() == pPart ? stAt - m_stTrackedAt : glm::vec3(0.0f);
+      m_oTracked = eng::Handle<eng::Node>(pPart);
+      m_stTrackedAt = stAt;
+      stFireAt = Angles_To(stAt + stStep * LEAD_FRAMES - stFrom);
+      stSteerTo = Angles_To(stAt + stStep * (LEAD_FRAMES + 1.0f) - stFrom);
+    } else {
+      m_oTracked.Reset();
+    }
+    const glm::vec2 stLimit(Game_Play::STEER_MAX);
+    stFireAt = glm::clamp(stFireAt + m_stNoise, -stLimit, stLimit);
+    stSteerTo = glm::clamp(stSteerTo + m_stNoise, -stLimit, stLimit);
     const glm::vec3 stNow = pView->GetEulerAngles();
-    const glm::vec2 stError(stWant.x - Signed(stNow.x), stWant.y - Signed(stNow.y));
+    const glm::vec2 stCurrent(Signed(stNow.x), Signed(stNow.y));
+    const glm::vec2 stOff = stFireAt - stCurrent;
     const glm::vec2 stStart(a_oPlay.start_pos.x, a_oPlay.start_pos.y);
-    const float fDt = eng::Time::Instance().DeltaTime() > 0.0f ? eng::Time::Instance().DeltaTime() : 1.0f / 30.0f;
-    if (std::abs(stError.x) <= AIM_TOLERANCE_DEG && std::abs(stError.y) <= AIM_TOLERANCE_DEG) {
-      m_stPointer = stStart;  // hold still, then lift
-      eng::Input::Instance().InjectPointerMove(m_stPointer);
-      m_eState = EState::FIRE;
+    if ((std::abs(stOff.x) <= AIM_TOLERANCE_DEG && std::abs(stOff.y) <= AIM_TOLERANCE_DEG) ||
+        m_fClock - m_fSteerStart > STEER_LIMIT_SECONDS) {
+      // Lifting at the touch-down point: that frame's steering turns nothing.
+      m_stPointer = stStart;
+      Fire();
       return;
     }
+    const glm::vec2 stError = stSteerTo - stCurrent;
+    const float fDt = eng::Time::Instance().DeltaTime() > 0.0f ? eng::Time::Instance().DeltaTime() : 1.0f / 30.0f;
     // The input step turns pitch by PITCH_RATE * (start.y - y) * dt and yaw by
     // YAW_RATE * (x - start.x) * dt: the offset that closes the error this frame.
-    glm::vec2 stAt(stStart.x + stError.y / (Game_Play::YAW_RATE * fDt),
-                   stStart.y - stError.x / (Game_Play::PITCH_RATE * fDt));
+    glm::vec2 stAim(stStart.x + stError.y / (Game_Play::YAW_RATE * fDt),
+                    stStart.y - stError.x / (Game_Play::PITCH_RATE * fDt));
     const eng::AppFacts& stFacts = eng::AppFacts::Instance();
-    stAt.x = std::clamp(stAt.x, 0.0f, static_cast<float>(stFacts.screenWidth - 1));
-    stAt.y = std::clamp(stAt.y, 0.0f, static_cast<float>(stFacts.screenHeight - 1));
-    m_stPointer = stAt;
+    stAim.x = std::clamp(stAim.x, 0.0f, static_cast<float>(stFacts.screenWidth - 1));
+    stAim.y = std::clamp(stAim.y, 0.0f, static_cast<float>(stFacts.screenHeight - 1));
+    m_stPointer = stAim;
     eng::Input::Instance().InjectPointerMove(m_stPointer);
   }
 
@@ -221,11 +257,11 @@ class Bot {
     if (!a_oPlay.isShot && a_oPlay.eGame == EGameStat::PLAY) m_eState = EState::IDLE;
   }
 
-  // The view angles onto the best-scoring part the view can see: each part's
-  // centre is tried, and the first thing a ray there strikes says what a shot
-  // there scores (a ring's outer part may cover an inner one). Ties go to the
-  // part nearest the current view.
-  bool Best_Aim(SubMainSceneManager& a_oMain, eng::Node& a_oView, glm::vec2& a_stOut) const {
+  // The best-scoring part the view can reach (its collider's centre in
+  // `a_stAt`): each part's centre is tried, and the first thing a ray there
+  // strikes says what a shot there scores (a ring's outer part may cover an
+  // inner one). Ties go to the part nearest the current view.
+  bool Best_Aim(SubMainSceneManager& a_oMain, eng::Node& a_oView, eng::Node*& a_pPart, glm::vec3& a_stAt) const {
     eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&m_oWorld);
     if (pPhysics == nullptr) return false;
     const bool bIsSniper = a_oMain.map_egun == EGun::SNIPER;
@@ -263,7 +299,8 @@ class Bot {
         if (nValue > nBest || (nValue == nBest && fTurn < fBestTurn)) {
           nBest = nValue;
           fBestTurn = fTurn;
-          a_stOut = stAngles;
+          a_pPart = pPart;
+          a_stAt = stAt;
         }
       }
     }
@@ -334,6 +371,12 @@ class Bot {
   bool m_bIsRetry = false;
   float m_fClock = 0.0f;
   float m_fPlayStart = 0.0f;
+  float m_fPlayLimit = 0.0f;
+  float m_fSteerStart = 0.0f;
+  bool m_bIsPlaying = false;  // the current start reached play
+  int m_nGivenUp = 0;
+  eng::Handle<eng::Node> m_oTracked;  // the part being aimed at, and where it was
+  glm::vec3 m_stTrackedAt{0.0f};
   bool m_bIsDone = false;
   glm::vec2 m_stPointer{0.0f};
   glm::vec2 m_stNoise{0.0f};

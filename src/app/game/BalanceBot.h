@@ -24,7 +24,8 @@ struct BotOptions {
 };
 
 // Adds the bot as a frame hook of `host`; the run ends once every stage has
-// been played twice (exit status 0) or the scene never offers play (status 1).
+// been played twice (exit status 0, or 1 when a play did not decide in time,
+// which is reported on standard error) or the scene never offers play (status 1).
 void StartBalanceBot(eng::World& world, eng::Host& host, const BotOptions& options);
 
 }  // namespace app
