@@ -184,6 +184,8 @@ class Bot {
     if (m_nPass == 1 && fSigma > 0.0f) m_stNoise = glm::vec2(oNoise(m_oRng), oNoise(m_oRng));
     m_fSteerStart = m_fClock;
     m_oTracked.Reset();
+    m_oGroup.clear();
+    m_oChosen.Reset();
     m_eState = EState::STEER;
     Steer(a_oMain, a_oPlay);
   }
@@ -207,7 +209,19 @@ class Bot {
     eng::Node* pPart = nullptr;
     glm::vec3 stAt(0.0f);
     glm::vec2 stFireAt(0.0f), stSteerTo(0.0f);
-    if (Best_Aim(a_oMain, *pView, pPart, stAt)) {
+    bool bIsFound = false;
+    if (a_oMain.map_egun != EGun::SNIPER) {
+      bIsFound = Group_Aim(a_oMain, *pView, pPart, stAt);
+    } else if (m_nPass == 0) {
+      bIsFound = Best_Aim(a_oMain, *pView, pPart, stAt);
+    } else {
+      if (!Is_Whole(m_oChosen.Get())) m_oChosen = eng::Handle<eng::Node>(Likely_Aim(a_oMain, *pView));
+      if ((pPart = m_oChosen.Get()) != nullptr) {
+        stAt = Centre_Of(*pPart);
+        bIsFound = true;
+      }
+    }
+    if (bIsFound) {
       const glm::vec3 stStep = m_oTracked.Get() == pPart ? stAt - m_stTrackedAt : glm::vec3(0.0f);
       m_oTracked = eng::Handle<eng::Node>(pPart);
       m_stTrackedAt = stAt;
@@ -255,6 +269,132 @@ class Bot {
       return;
     }
     if (!a_oPlay.isShot && a_oPlay.eGame == EGameStat::PLAY) m_eState = EState::IDLE;
+  }
+
+  static glm::vec3 Centre_Of(const eng::Node& a_oPart) {
+    const eng::Collider* pShape = a_oPart.GetComponent<eng::Collider>();
+    return pShape != nullptr ? a_oPart.TransformPoint(pShape->GetCenter()) : a_oPart.GetPosition();
+  }
+
+  static bool Is_Whole(const eng::Node* a_pPart) {
+    if (a_pPart == nullptr || a_pPart->IsDestroyRequested() || !a_pPart->IsActiveInHierarchy()) return false;
+    const destruction* pCrush = a_pPart->GetComponent<destruction>();
+    return pCrush == nullptr || !pCrush->IsCrushed();
+  }
+
+  // Shotgun: the shatterables one sweep should take, chosen when a shot begins
+  // (the sweep from the view through each one's centre and through the middle
+  // of each close pair, scored by the points it would break) and followed
+  // while the view turns: `a_stAt` is the middle of the group as it stands now.
+  bool Group_Aim(SubMainSceneManager& a_oMain, eng::Node& a_oView, eng::Node*& a_pFirst, glm::vec3& a_stAt) {
+    bool bIsWhole = !m_oGroup.empty();
+    for (const auto& oPart : m_oGroup) bIsWhole = bIsWhole && Is_Whole(oPart.Get());
+    if (!bIsWhole) Choose_Group(a_oMain, a_oView);
+    if (m_oGroup.empty()) return false;
+    glm::vec3 stSum(0.0f);
+    for (const auto& oPart : m_oGroup) stSum += Centre_Of(*oPart.Get());
+    a_pFirst = m_oGroup.front().Get();
+    a_stAt = stSum / static_cast<float>(m_oGroup.size());
+    return true;
+  }
+
+  void Choose_Group(SubMainSceneManager& a_oMain, eng::Node& a_oView) {
+    m_oGroup.clear();
+    eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&m_oWorld);
+    Game_Play* pPlay = Game_Play::instance.Get();
+    if (pPhysics == nullptr || pPlay == nullptr) return;
+    std::vector<eng::Node*> oParts;
+    for (const auto& oSpawn : a_oMain.spawns) {
+      eng::Node* pRoot = oSpawn.Get();
+      if (pRoot == nullptr || !pRoot->IsActiveInHierarchy()) continue;
+      for (destruction* pPart : pRoot->GetComponentsInChildren<destruction>(false))
+        if (Is_Whole(pPart->GetNode())) oParts.push_back(pPart->GetNode());
+    }
+    const float fRadius = pPlay->Range * Game_Play::Play_Scale();
+    const float fLength = Game_Play::RAY_LENGTH * Game_Play::Play_Scale();
+    const glm::vec3 stFrom = a_oView.GetPosition();
+    const glm::vec3 stNow = a_oView.GetEulerAngles();
+    const glm::vec2 stCurrent(Signed(stNow.x), Signed(stNow.y));
+    int nBest = 0;
+    float fBestTurn = 0.0f;
+    auto Try = [&](std::vector<eng::Node*> a_oGroup) {
+      glm::vec3 stAt(0.0f);
+      for (eng::Node* pPart : a_oGroup) stAt += Centre_Of(*pPart);
+      stAt /= static_cast<float>(a_oGroup.size());
+      const glm::vec3 stDir = stAt - stFrom;
+      if (glm::length(stDir) < 1e-4f) return;
+      const glm::vec2 stAngles = Angles_To(stDir);
+      if (std::abs(stAngles.x) > Game_Play::STEER_MAX || std::abs(stAngles.y) > Game_Play::STEER_MAX) return;
+      std::vector<const eng::Node*> oBroken;
+      int nValue = 0;
+      for (const eng::RaycastHit& stHit : pPhysics->SphereCastAll(stFrom, fRadius, glm::normalize(stDir), fLength)) {
+        const eng::Node* pNode = stHit.node.Get();
+        const destruction* pCrush = pNode != nullptr ? pNode->GetComponent<destruction>() : nullptr;
+        if (pCrush == nullptr || pCrush->IsCrushed() || std::find(oBroken.begin(), oBroken.end(), pNode) != oBroken.end())
+          continue;
+        oBroken.push_back(pNode);
+        nValue += pCrush->score;
+      }
+      const float fTurn = glm::length(stAngles - stCurrent);
+      if (nValue > nBest || (nValue == nBest && nValue > 0 && fTurn < fBestTurn)) {
+        nBest = nValue;
+        fBestTurn = fTurn;
+        m_oGroup.clear();
+        for (eng::Node* pPart : a_oGroup) m_oGroup.emplace_back(pPart);
+      }
+    };
+    const float fPair = 2.0f * fRadius + 1.0f;  // centres this close may share a sweep
+    for (std::size_t i = 0; i < oParts.size(); ++i) {
+      Try({oParts[i]});
+      for (std::size_t j = i + 1; j < oParts.size(); ++j)
+        if (glm::length(Centre_Of(*oParts[i]) - Centre_Of(*oParts[j])) <= fPair) Try({oParts[i], oParts[j]});
+    }
+  }
+
+  // The sniper's aim with an unsteady hand: the part whose centre promises the
+  // most points when the shot lands anywhere around it as the aim error
+  // scatters it (rays on a grid of offsets, weighted by the error's spread).
+  eng::Node* Likely_Aim(SubMainSceneManager& a_oMain, eng::Node& a_oView) const {
+    eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&m_oWorld);
+    if (pPhysics == nullptr) return nullptr;
+    const float fSigma = std::max(m_stOptions.aimNoise / std::sqrt(2.0f), 0.01f);
+    const glm::vec3 stFrom = a_oView.GetPosition();
+    eng::Node* pBest = nullptr;
+    float fBest = 0.0f;
+    for (const auto& oSpawn : a_oMain.spawns) {
+      eng::Node* pRoot = oSpawn.Get();
+      if (pRoot == nullptr || !pRoot->IsActiveInHierarchy()) continue;
+      std::vector<eng::Node*> oParts;
+      for (Target_Score* pPart : pRoot->GetComponentsInChildren<Target_Score>(false)) oParts.push_back(pPart->GetNode());
+      for (destruction* pPart : pRoot->GetComponentsInChildren<destruction>(false))
+        if (Is_Whole(pPart->GetNode())) oParts.push_back(pPart->GetNode());
+      for (eng::Node* pPart : oParts) {
+        const glm::vec3 stDir = Centre_Of(*pPart) - stFrom;
+        if (glm::length(stDir) < 1e-4f) continue;
+        const glm::vec2 stAngles = Angles_To(stDir);
+        if (std::abs(stAngles.x) > Game_Play::STEER_MAX || std::abs(stAngles.y) > Game_Play::STEER_MAX) continue;
+        float fValue = 0.0f;
+        for (int i = -2; i <= 2; ++i) {
+          for (int j = -2; j <= 2; ++j) {
+            const glm::vec2 stAt = glm::clamp(stAngles + glm::vec2(i, j) * fSigma, glm::vec2(-Game_Play::STEER_MAX),
+                                              glm::vec2(Game_Play::STEER_MAX));
+            const glm::vec3 stRay = eng::QuatFromEuler({stAt.x, stAt.y, 0.0f}) * glm::vec3(0, 0, 1);
+            auto oHit = pPhysics->Raycast(stFrom, stRay, Game_Play::RAY_LENGTH * Game_Play::Play_Scale());
+            const eng::Node* pHit = oHit ? oHit->node.Get() : nullptr;
+            if (pHit == nullptr) continue;
+            int nPoints = 0;
+            if (const Target_Score* pScore = pHit->GetComponent<Target_Score>()) nPoints = pScore->m_score;
+            if (const destruction* pCrush = pHit->GetComponent<destruction>()) nPoints = pCrush->score;
+            fValue += static_cast<float>(nPoints) * std::exp(-0.5f * static_cast<float>(i * i + j * j));
+          }
+        }
+        if (fValue > fBest) {
+          fBest = fValue;
+          pBest = pPart;
+        }
+      }
+    }
+    return pBest;
   }
 
   // The best-scoring part the view can reach (its collider's centre in
@@ -377,6 +517,8 @@ class Bot {
   int m_nGivenUp = 0;
   eng::Handle<eng::Node> m_oTracked;  // the part being aimed at, and where it was
   glm::vec3 m_stTrackedAt{0.0f};
+  std::vector<eng::Handle<eng::Node>> m_oGroup;  // the shotgun's chosen shatterables
+  eng::Handle<eng::Node> m_oChosen;               // the noisy sniper's chosen part
   bool m_bIsDone = false;
   glm::vec2 m_stPointer{0.0f};
   glm::vec2 m_stNoise{0.0f};
