@@ -88,7 +88,7 @@ def yaw(map_index, pos):
 # Heights of the breakables' middles above the ground, at play scale.
 BREAK_HEIGHT = {BARREL: 0.9}
 TABLE_TOP = 1.9
-CATCH = 0.45  # a sweep surely takes what lies this near its line
+CATCH = 0.55  # a sweep surely takes what lies this near its line
 
 
 def sweeps(models, positions, map_index, shells):
@@ -128,14 +128,19 @@ def share_of(stage, count):
     return 0.70 + 0.26 * t
 
 
-def place(models, map_index, rng, taken=(), keep_clear=()):
+def place(models, map_index, rng, taken=(), keep_clear=(), in_line=False):
     """Spawn points for `models`, each reachable, none taken twice; points in
-    front of a `keep_clear` point (nearer and within 8 degrees) are left free."""
+    front of a `keep_clear` point (a nearer row, within 8 degrees) are left
+    free, and with `in_line` those behind one too."""
     free = [p for p in range(SPAWN_POINTS) if p not in taken]
     out = []
+
+    def covers(p, c):
+        rows = p // 4 < c // 4 or (in_line and p // 4 > c // 4)
+        return rows and abs(yaw(map_index, p) - yaw(map_index, c)) < 8.0
+
     for model in models:
-        ok = [p for p in free if reachable(map_index, p, model) and not any(
-            p < c and abs(yaw(map_index, p) - yaw(map_index, c)) < 8.0 and p // 4 < c // 4 for c in keep_clear)]
+        ok = [p for p in free if reachable(map_index, p, model) and not any(covers(p, c) for c in keep_clear)]
         if not ok:
             break
         p = rng.choice(ok)
@@ -160,7 +165,13 @@ def sniper_stage(stage, count, map_index, rng, mode):
     if mode == TIME:
         bullets = min(bullets, 4)
     chosen = [rng.choice(pool) for _ in range(targets)]
-    positions = place(chosen, map_index, rng)
+    # No target stands in the line of another (one nearer would cover it).
+    positions = []
+    for model in chosen:
+        at = place([model], map_index, rng, taken=positions, keep_clear=positions, in_line=True)
+        if not at:
+            break
+        positions += at
     chosen = chosen[:len(positions)]
     best = max(GOAL_SHOT[m] for m in chosen)
     score = int(round(bullets * best * share_of(stage, count) / 10.0)) * 10

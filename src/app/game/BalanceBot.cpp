@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -242,7 +241,6 @@ class Bot {
         m_fClock - m_fSteerStart > STEER_LIMIT_SECONDS) {
       // Lifting at the touch-down point: that frame's steering turns nothing.
       m_stPointer = stStart;
-      if (std::getenv("BOT_DEBUG")) std::fprintf(stderr, "fire stage %d pass %d part %s at (%.2f %.2f) view (%.2f %.2f) noise (%.2f %.2f) t %.1f\n", m_nStage, m_nPass, pPart ? pPart->GetName().c_str() : "-", stFireAt.x, stFireAt.y, stCurrent.x, stCurrent.y, m_stNoise.x, m_stNoise.y, m_fClock - m_fSteerStart);
       Fire();
       return;
     }
