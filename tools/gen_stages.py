@@ -46,7 +46,7 @@ BEST_SHOT = {RING_BIG: 50, RING_SMALL: 100, FIGURE: 100, RING_BIG_MOVING: 60, FI
 # What a goal counts on from one shot at each: the best part, except where a
 # sure aim cannot count on it (the moving figure's head, the spinning ring's
 # bull while it turns edge-on); those stay a bonus.
-GOAL_SHOT = {**BEST_SHOT, FIGURE_MOVING: 60, RING_SMALL_SPINNING: 60}
+GOAL_SHOT = {**BEST_SHOT, FIGURE_MOVING: 60, RING_SMALL_SPINNING: 40}
 BREAK_POINTS = {BOTTLE: 5, BOTTLE_CRATE: 15, JAR: 10, BARREL: 20, GLASS_PANE: 10, MELON: 10}
 # Pieces that score nothing: a crate and a drum a bullet smashes, a steel plate
 # that only takes a hole. They stand in the line of fire on later sniper stages.

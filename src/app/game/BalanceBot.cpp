@@ -14,6 +14,8 @@
 #include "game/play/Stage_Rules.h"
 #include "game/play/Target_Score.h"
 #include "game/play/destruction.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/anim/PathMover.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
@@ -46,9 +48,11 @@ struct Row {
   EMode mode = EMode::NORMAL;
   int goal = 0;
   int bullets = 0;
-  int score[2] = {0, 0};
-  int stars[2] = {0, 0};
-  int shots[2] = {0, 0};
+  int best = 0;          // the best score of all its plays
+  int stars_perfect = 0;
+  int shots_perfect = 0;
+  int stars_noisy = 0;   // summed over the noisy plays
+  int shots_noisy = 0;
 };
 
 float Signed(float a_fDeg) {
@@ -112,7 +116,8 @@ class Bot {
       m_oRows.push_back(stRow);
     }
     Close_Popups();
-    m_oRng.seed(m_stOptions.seed * 1000003ULL + static_cast<unsigned long long>(m_nStage));
+    m_oRng.seed(m_stOptions.seed * 1000003ULL + static_cast<unsigned long long>(m_nStage) * 101ULL +
+                static_cast<unsigned long long>(m_nPass));
     DataManager::Game_Data.life = 5;
     a_oMain.Start_Game(m_nStage);
     m_nShots = 0;
@@ -145,10 +150,16 @@ class Bot {
     m_nRetries = 0;
     m_bIsRetry = false;
     Row& stRow = m_oRows.back();
-    stRow.score[m_nPass] = a_oMain.m_score;
-    stRow.stars[m_nPass] = stage_rules::Stars_Of(stage_rules::Score_Percent(a_oMain.m_score, a_oMain.m_stage_score));
-    stRow.shots[m_nPass] = m_nShots;
-    if (++m_nPass == 2) {
+    const int nStars = stage_rules::Stars_Of(stage_rules::Score_Percent(a_oMain.m_score, a_oMain.m_stage_score));
+    stRow.best = std::max(stRow.best, a_oMain.m_score);
+    if (m_nPass == 0) {
+      stRow.stars_perfect = nStars;
+      stRow.shots_perfect = m_nShots;
+    } else {
+      stRow.stars_noisy += nStars;
+      stRow.shots_noisy += m_nShots;
+    }
+    if (++m_nPass > m_stOptions.noisyRuns) {
       m_nPass = 0;
       ++m_nStage;
     }
@@ -181,7 +192,7 @@ class Bot {
     const float fSigma = m_stOptions.aimNoise / std::sqrt(2.0f);
     std::normal_distribution<float> oNoise(0.0f, fSigma > 0.0f ? fSigma : 1.0f);
     m_stNoise = glm::vec2(0.0f);
-    if (m_nPass == 1 && fSigma > 0.0f) m_stNoise = glm::vec2(oNoise(m_oRng), oNoise(m_oRng));
+    if (m_nPass >= 1 && fSigma > 0.0f) m_stNoise = glm::vec2(oNoise(m_oRng), oNoise(m_oRng));
     m_fSteerStart = m_fClock;
     m_oTracked.Reset();
     m_oGroup.clear();
@@ -400,7 +411,8 @@ class Bot {
   // The best-scoring part the view can reach (its collider's centre in
   // `a_stAt`): each part's centre is tried, and the first thing a ray there
   // strikes says what a shot there scores (a ring's outer part may cover an
-  // inner one). Ties go to the part nearest the current view.
+  // inner one). Ties go to a target that stands still, then to the part
+  // nearest the current view.
   bool Best_Aim(SubMainSceneManager& a_oMain, eng::Node& a_oView, eng::Node*& a_pPart, glm::vec3& a_stAt) const {
     eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(&m_oWorld);
     if (pPhysics == nullptr) return false;
@@ -410,9 +422,12 @@ class Bot {
     const glm::vec2 stCurrent(Signed(stNow.x), Signed(stNow.y));
     int nBest = -1;
     float fBestTurn = 0.0f;
+    bool bIsBestSteady = false;
     for (const auto& oSpawn : a_oMain.spawns) {
       eng::Node* pRoot = oSpawn.Get();
       if (pRoot == nullptr || !pRoot->IsActiveInHierarchy()) continue;
+      const bool bIsSteady = pRoot->GetComponentsInChildren<eng::PathMover>(false).empty() &&
+                             pRoot->GetComponentsInChildren<eng::ClipPlayer>(false).empty();
       std::vector<eng::Node*> oParts;
       if (bIsSniper) {
         for (Target_Score* pPart : pRoot->GetComponentsInChildren<Target_Score>(false)) oParts.push_back(pPart->GetNode());
@@ -436,9 +451,13 @@ class Bot {
         if (const destruction* pCrush = pHit->GetComponent<destruction>()) nValue = std::max(nValue, pCrush->score);
         if (nValue < 0) continue;
         const float fTurn = glm::length(stAngles - stCurrent);
-        if (nValue > nBest || (nValue == nBest && fTurn < fBestTurn)) {
+        const bool bIsBetter = nValue != nBest ? nValue > nBest
+                               : bIsSteady != bIsBestSteady ? bIsSteady
+                                                            : fTurn < fBestTurn;
+        if (bIsBetter) {
           nBest = nValue;
           fBestTurn = fTurn;
+          bIsBestSteady = bIsSteady;
           a_pPart = pPart;
           a_stAt = stAt;
         }
@@ -473,18 +492,24 @@ class Bot {
     char aNoise[32];
     std::snprintf(aNoise, sizeof(aNoise), "%.2f", m_stOptions.aimNoise);
     std::string oMd = std::string("| stage | gun | mode | goal | bullets | best | stars (perfect) | stars (") + aNoise +
-                      "°) | shots (perfect) | shots (noisy) |\n|---|---|---|---|---|---|---|---|---|---|\n";
+                      "°, mean) | shots (perfect) | shots (noisy, mean) |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    const int nRuns = m_stOptions.noisyRuns;
     for (const Row& stRow : m_oRows) {
       const char* pGun = stRow.gun == EGun::SNIPER ? "sniper" : "shotgun";
       const char* pMode = stRow.mode == EMode::TIME ? "time" : "normal";
-      const int nBest = std::max(stRow.score[0], stRow.score[1]);
+      // The noisy plays' means, with one decimal ("-" when there were none).
+      char aStars[16] = "-", aShots[16] = "-";
+      if (nRuns > 0) {
+        std::snprintf(aStars, sizeof(aStars), "%.1f", static_cast<double>(stRow.stars_noisy) / nRuns);
+        std::snprintf(aShots, sizeof(aShots), "%.1f", static_cast<double>(stRow.shots_noisy) / nRuns);
+      }
       char aLine[256];
-      std::snprintf(aLine, sizeof(aLine), "%d,%s,%s,%d,%d,%d,%d,%d,%d,%d\n", stRow.stage, pGun, pMode, stRow.goal,
-                    stRow.bullets, nBest, stRow.stars[0], stRow.stars[1], stRow.shots[0], stRow.shots[1]);
+      std::snprintf(aLine, sizeof(aLine), "%d,%s,%s,%d,%d,%d,%d,%s,%d,%s\n", stRow.stage, pGun, pMode, stRow.goal,
+                    stRow.bullets, stRow.best, stRow.stars_perfect, aStars, stRow.shots_perfect, aShots);
       oCsv += aLine;
-      std::snprintf(aLine, sizeof(aLine), "| %d | %s | %s | %d | %d | %d | %d | %d | %d | %d |\n", stRow.stage, pGun,
-                    pMode, stRow.goal, stRow.bullets, nBest, stRow.stars[0], stRow.stars[1], stRow.shots[0],
-                    stRow.shots[1]);
+      std::snprintf(aLine, sizeof(aLine), "| %d | %s | %s | %d | %d | %d | %d | %s | %d | %s |\n", stRow.stage, pGun,
+                    pMode, stRow.goal, stRow.bullets, stRow.best, stRow.stars_perfect, aStars, stRow.shots_perfect,
+                    aShots);
       oMd += aLine;
     }
     if (m_stOptions.report.empty()) {
@@ -505,7 +530,7 @@ class Bot {
   BotOptions m_stOptions;
   EState m_eState = EState::START;
   int m_nStage = 1;
-  int m_nPass = 0;  // 0: perfect aim, 1: with the aim error
+  int m_nPass = 0;  // 0: perfect aim, 1 ... noisyRuns: with the aim error
   int m_nShots = 0;
   int m_nRetries = 0;
   bool m_bIsRetry = false;
