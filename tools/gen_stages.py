@@ -121,26 +121,39 @@ def sweeps(models, positions, map_index, shells):
     return total
 
 
-def share_of(stage, count):
+def share_of(stage, count, last=0.96):
     """The goal's share of what perfect shots give: 0.70 at the first stage,
-    0.96 at the last, in a straight line."""
+    `last` at the last, in a straight line."""
     t = (stage - 1) / max(count - 1, 1)
-    return 0.70 + 0.26 * t
+    return 0.70 + (last - 0.70) * t
+
+
+HALF_WIDTH = 0.7  # metres either side of a target's middle that it may cover, at play scale
+
+
+def sight(map_index, pos, model):
+    """The sideways angles (degrees) a target at `pos` covers from the firing
+    point, a moving one over its whole sway."""
+    x, z = spawn_xz(map_index)[pos]
+    reach = HALF_WIDTH + SWAY.get(model, 0.0)
+    return math.degrees(math.atan2(x - reach, z)), math.degrees(math.atan2(x + reach, z))
 
 
 def place(models, map_index, rng, taken=(), keep_clear=(), in_line=False):
-    """Spawn points for `models`, each reachable, none taken twice; points in
-    front of a `keep_clear` point (a nearer row, within 8 degrees) are left
-    free, and with `in_line` those behind one too."""
+    """Spawn points for `models`, each reachable, none taken twice. Nothing is
+    put in a nearer row where it could hide a `keep_clear` (pos, model) target,
+    and with `in_line` nothing in a farther row where such a target hides it."""
     free = [p for p in range(SPAWN_POINTS) if p not in taken]
     out = []
 
-    def covers(p, c):
+    def covers(p, model, c, c_model):
         rows = p // 4 < c // 4 or (in_line and p // 4 > c // 4)
-        return rows and abs(yaw(map_index, p) - yaw(map_index, c)) < 8.0
+        a, b = sight(map_index, p, model), sight(map_index, c, c_model)
+        return rows and a[0] < b[1] and b[0] < a[1]
 
     for model in models:
-        ok = [p for p in free if reachable(map_index, p, model) and not any(covers(p, c) for c in keep_clear)]
+        ok = [p for p in free if reachable(map_index, p, model) and
+              not any(covers(p, model, c, c_model) for c, c_model in keep_clear)]
         if not ok:
             break
         p = rng.choice(ok)
@@ -151,14 +164,16 @@ def place(models, map_index, rng, taken=(), keep_clear=(), in_line=False):
 
 def sniper_stage(stage, count, map_index, rng, mode):
     # Which scoring targets a stage may use grows with the stage number.
+    # The big ring forgives an unsteady hand most; the small ring, the figure's
+    # head and the movers ask ever more of it, so they come one by one.
     pool = [RING_BIG]
-    if stage >= 5:
+    if stage >= 15:
         pool.append(RING_SMALL)
-    if stage >= 9:
+    if stage >= 25:
         pool.append(FIGURE)
-    if stage >= 21:
+    if stage >= 35:
         pool.append(RING_BIG_MOVING)
-    if stage >= 41:
+    if stage >= 55:
         pool += [FIGURE_MOVING, RING_SMALL_SPINNING]
     targets = min(1 + stage // 20, 5)
     bullets = 3 + stage // 34
@@ -168,7 +183,7 @@ def sniper_stage(stage, count, map_index, rng, mode):
     # No target stands in the line of another (one nearer would cover it).
     positions = []
     for model in chosen:
-        at = place([model], map_index, rng, taken=positions, keep_clear=positions, in_line=True)
+        at = place([model], map_index, rng, taken=positions, keep_clear=list(zip(positions, chosen)), in_line=True)
         if not at:
             break
         positions += at
@@ -177,7 +192,7 @@ def sniper_stage(stage, count, map_index, rng, mode):
     score = int(round(bullets * best * share_of(stage, count) / 10.0)) * 10
     # Bonus bottles (from stage 30) and cover (from 16) on points the targets
     # left free; cover never stands in front of the target worth the most.
-    best_points = [p for m, p in zip(chosen, positions) if GOAL_SHOT[m] == best]
+    best_points = [(p, m) for m, p in zip(chosen, positions) if GOAL_SHOT[m] == best]
     bottles = [BOTTLE] * (stage // 30)
     cover = [COVER[(stage // 2 + k) % len(COVER)] for k in range(0 if stage < 16 else min(1 + (stage - 16) // 20, 3))]
     more = bottles + cover
@@ -204,7 +219,7 @@ def shotgun_stage(stage, count, map_index, rng, mode):
     chosen += [BOTTLE_TRIO if k % 2 == 0 else BOTTLE_CAROUSEL for k in range(tables)]
     positions = place(chosen, map_index, rng)
     chosen = chosen[:len(positions)]
-    score = int(round(sweeps(chosen, positions, map_index, shells) * share_of(stage, count) / 5.0)) * 5
+    score = int(round(sweeps(chosen, positions, map_index, shells) * share_of(stage, count, 1.0) / 5.0)) * 5
     return chosen, positions, shells, score
 
 
