@@ -189,7 +189,8 @@ def sniper_stage(stage, count, map_index, rng, mode):
         positions += at
     chosen = chosen[:len(positions)]
     best = max(GOAL_SHOT[m] for m in chosen)
-    score = int(round(bullets * best * share_of(stage, count) / 10.0)) * 10
+    # Rounded up, so that the share is never missed by rounding down.
+    score = math.ceil(round(bullets * best * share_of(stage, count) / 10.0, 6)) * 10
     # Bonus bottles (from stage 30) and cover (from 16) on points the targets
     # left free; cover never stands in front of the target worth the most.
     best_points = [(p, m) for m, p in zip(chosen, positions) if GOAL_SHOT[m] == best]
@@ -219,11 +220,26 @@ def shotgun_stage(stage, count, map_index, rng, mode):
     chosen += [BOTTLE_TRIO if k % 2 == 0 else BOTTLE_CAROUSEL for k in range(tables)]
     positions = place(chosen, map_index, rng)
     chosen = chosen[:len(positions)]
-    score = int(round(sweeps(chosen, positions, map_index, shells) * share_of(stage, count, 1.0) / 5.0)) * 5
+    score = math.ceil(round(sweeps(chosen, positions, map_index, shells) * share_of(stage, count, 1.0) / 5.0, 6)) * 5
     return chosen, positions, shells, score
 
 
+# The first two stages introduce the two guns: one big ring that a single good
+# hit beats, and four breakables of which any two beat the goal. The curve
+# starts at stage 3 (the whole-program tests of play are written against these).
+FIRST_STEPS = {
+    1: {"stage": 1, "score": 50, "bullet": 3, "eGun": SNIPER, "map": 0,
+        "spawn": [{"num": RING_BIG, "pos": 7, "broken": False}], "mode": NORMAL},
+    2: {"stage": 2, "score": 15, "bullet": 4, "eGun": SHOTGUN, "map": 0,
+        "spawn": [{"num": JAR, "pos": 10, "broken": False}, {"num": BOTTLE, "pos": 9, "broken": False},
+                  {"num": BOTTLE, "pos": 7, "broken": False}, {"num": BOTTLE, "pos": 5, "broken": False}],
+        "mode": NORMAL},
+}
+
+
 def make_stage(stage, count, rng):
+    if stage in FIRST_STEPS:
+        return FIRST_STEPS[stage]
     # Odd stages are sniper stages, even stages shotgun stages: the slot table
     # picks its cells by the stage's parity and offers guns of that kind.
     egun = SNIPER if stage % 2 == 1 else SHOTGUN
