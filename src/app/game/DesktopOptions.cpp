@@ -92,7 +92,8 @@ int RunHost(eng::World& world, const Options& options, const std::string& scene)
     return 1;
   }
   if (options.bot) {
-    BotOptions bot{options.botFirst, options.botLast, options.aimNoise, options.seed.value_or(1), options.botReport};
+    BotOptions bot{options.botFirst, options.botLast, options.aimNoise, options.seed.value_or(1), options.botReport,
+                   options.noisyRuns};
     StartBalanceBot(world, *host, bot);
   }
   if (!world.LoadScene(scene)) {

@@ -57,7 +57,7 @@ const char* UsageText() {
          "  --editor           open the stage editor (it edits assets/Csv/stage.json)\n"
          "  --stage-out PATH   the file the stage editor reads and writes instead\n"
          "  --bot              the balance bot plays stages (with --stages A-B,\n"
-         "                     --aim-noise DEG, --report FILE)\n"
+         "                     --aim-noise DEG, --noisy-runs N, --report FILE)\n"
          "  --help             this text\n"
          "desktop only:\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
@@ -100,6 +100,13 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       if (!v || end == v || *end != 0 || !(deg >= 0.0f && deg <= 25.0f))
         return std::string("--aim-noise needs degrees from 0 to 25");
       o.aimNoise = deg;
+    } else if (a == "--noisy-runs") {
+      const char* v = value("--noisy-runs");
+      int runs = -1;
+      char tail = 0;
+      if (!v || std::sscanf(v, "%d%c", &runs, &tail) != 1 || runs < 0 || runs > 20)
+        return std::string("--noisy-runs needs a number from 0 to 20");
+      o.noisyRuns = runs;
     } else if (a == "--report") {
       const char* v = value("--report");
       if (!v || !*v) return std::string("--report needs a value");

@@ -28,6 +28,7 @@ struct Options {
   bool bot = false;                   // --bot: the balance bot plays the stages
   int botFirst = 1, botLast = 100;    // --stages A-B
   float aimNoise = 1.5f;              // --aim-noise DEG
+  int noisyRuns = 3;                  // --noisy-runs N
   std::string botReport;              // --report FILE (CSV; FILE.md gets the table)
   // Options the desktop backend reads; kept as given.
   std::vector<std::string> backendArgs;

@@ -3,8 +3,9 @@
 //
 // Everything a play schedules (the camera glide, the crosshair, the shot banner
 // and its end check, the bullet view's return, the countdown) belongs to the
-// play: Leave_Play drops all of it, so a play left through home or retry can
-// never open a result, take a life or award coins later. A decided play
+// play: Leave_Play drops all of it (and any bullet still in flight), so a play
+// left through home or retry can never open a result, take a life, award coins
+// or score in the next play later. A decided play
 // (a result or fail popup is open) stops its countdown and its chain.
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "framework/shell/resource/CResManager.h"
 #include "game/data/DataManager.h"
 #include "game/main/CStageInfo.h"
+#include "game/play/CBullet.h"
 #include "game/main/SubMainSceneManager.h"
 #include "game/play/Follow_Camera.h"
 #include "game/play/Game_Play.h"
@@ -121,6 +123,11 @@ void SubMainSceneManager::Leave_Play() {
   score_slider.Kill(false);
   eng::KillTweens(CAMERA_TWEEN_ID);
   if (eng::Node* pBanner = obj_game_score.Get()) pBanner->SetLocalPosition({-BANNER_OUT_X, 0.0f, 0.0f});
+  // A bullet still in flight belongs to the play it was fired in: left alive it
+  // would report its shot into the next play.
+  if (eng::Node* pRoot = SubNode(ENodeRef::OBJ_ROOT))
+    for (CBullet* pBullet : pRoot->GetComponentsInChildren<CBullet>(true))
+      GetNode()->GetWorld()->Destroy(pBullet->GetNode());
 }
 
 void SubMainSceneManager::Decide_Play() {

@@ -197,6 +197,37 @@ TEST_F(ShootingTest, SniperMissScoresNothingAfterTheTimeOut) {
   EXPECT_EQ(Text(m_pMain->txt_game_score), "MISS");
 }
 
+// A bullet still flying when the play is left (retry or home from the
+// settings popup) never reports into the next play: neither its miss nor a hit.
+TEST_F(ShootingTest, BulletInFlightDiesWithItsPlay) {
+  for (const bool bIsRetry : {true, false}) {
+    SCOPED_TRACE(bIsRetry ? "retry" : "home");
+    Start_And_Wait(1);
+    Raise();
+    Camera()->SetEulerAngles({335.0f, 0.0f, 0.0f});  // the sky: a time-out miss
+    Frames(1);
+    Up();
+    Frames(2);
+    ASSERT_EQ(Count_Bullets(CSceneManager::ObjRoot()), 1);
+    if (bIsRetry) {
+      m_pMain->Retry_Game();
+    } else {
+      m_pMain->Back_Main();
+      m_pMain->Start_Game(1);  // straight into the next play
+    }
+    m_pMain->txt_game_score->SetText("-");
+    Frames(1);
+    EXPECT_EQ(Count_Bullets(CSceneManager::ObjRoot()), 0);
+    Seconds(6.0f);
+    EXPECT_EQ(Text(m_pMain->txt_game_score), "-");
+    EXPECT_EQ(m_pMain->m_score, 0);
+    EXPECT_EQ(Play().eGame, EGameStat::PLAY);
+    EXPECT_FALSE(Play().isShot);
+    m_pMain->Back_Main();
+    Seconds(3.0f);
+  }
+}
+
 TEST_F(ShootingTest, ShotgunSweepReportsAfterItsDelay) {
   Start_And_Wait(2);  // shotgun
   const int nBullets = Bullets();

@@ -3,6 +3,8 @@
 // what leaving a play cancels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/services/ads/CAdsManager.h"
 #include "game/main/Obj_Gun.h"
 #include "game/play/Follow_Camera.h"
@@ -145,8 +147,10 @@ TEST_F(StagePlayTest, BannerSlidesInAndTheEndCheckFollowsAbout2Point2SecondsLate
 }
 
 TEST_F(StagePlayTest, TimeStageCountsDownOnceAndStopsAtTheDecision) {
-  // Stage 15: a timed sniper stage, goal 110, 3 bullets.
+  // Stage 15: a timed sniper stage (its goal is read from the shipped list,
+  // which designers may edit).
   Start_And_Wait(15);
+  ASSERT_EQ(m_pMain->map_emode, EMode::TIME);
   EXPECT_TRUE(Shown(m_pMain->obj_game_time.Get()));
   EXPECT_TRUE(m_pMain->Is_Countdown_Running());
   float fStart = m_pMain->game_time;
@@ -169,7 +173,7 @@ TEST_F(StagePlayTest, TimeStageCountsDownOnceAndStopsAtTheDecision) {
   EXPECT_NEAR(fBefore - m_pMain->game_time, 2.0f, 0.15f);
 
   // A win with time left: the countdown stops and never opens a second result.
-  Shot(110);
+  Shot(static_cast<int>(m_pMain->m_stage_score));
   EXPECT_EQ(m_pMain->Play_Results(), Ends{EEnd::SUCCESS});
   EXPECT_FALSE(m_pMain->Is_Countdown_Running());
   Seconds(35.0f);
@@ -177,15 +181,18 @@ TEST_F(StagePlayTest, TimeStageCountsDownOnceAndStopsAtTheDecision) {
 }
 
 TEST_F(StagePlayTest, TimeOutDecidesWithoutASecondChance) {
+  // Just under and exactly half the goal of timed stage 15.
   struct Case {
-    int score;
+    int below_half;
     Ends ends;
   };
-  for (const Case& c : {Case{50, {EEnd::FAIL}}, Case{55, {EEnd::SUCCESS}}}) {
+  for (const Case& c : {Case{1, {EEnd::FAIL}}, Case{0, {EEnd::SUCCESS}}}) {
     Start_And_Wait(15);
-    Shot(c.score);
+    ASSERT_EQ(m_pMain->map_emode, EMode::TIME);
+    const int nHalf = static_cast<int>(std::ceil(m_pMain->m_stage_score / 2.0f));
+    Shot(nHalf - c.below_half);
     Seconds(31.0f);
-    EXPECT_EQ(m_pMain->Play_Results(), c.ends) << c.score;
+    EXPECT_EQ(m_pMain->Play_Results(), c.ends) << nHalf - c.below_half;
     EXPECT_FALSE(m_pMain->Is_Countdown_Running());
     m_pMain->Back_Main();
     Seconds(3.0f);
