@@ -49,8 +49,8 @@ def text(value, size, color=WHITE, align=4):
 
 
 class N:
-    def __init__(self, name, size, pos=(0, 0), comps=(), children=(), active=True, button=False, **kw):
-        self.name, self.active, self.button = name, active, button
+    def __init__(self, name, size, pos=(0, 0), comps=(), children=(), active=True, button=False, rot=None, **kw):
+        self.name, self.active, self.button, self.rot = name, active, button, rot
         self.comps = [rt(size, pos, **kw)] + list(comps)
         self.children = list(children)
 
@@ -63,6 +63,8 @@ class N:
         out = {"name": self.name, "layer": UI_LAYER}
         if not self.active:
             out["active"] = False
+        if self.rot is not None:
+            out["rotation"] = [0, 0, self.rot]
         out["components"] = comps
         if self.children:
             out["children"] = [c.emit(me) for c in self.children]
@@ -137,7 +139,9 @@ def stage_popup():
             ]),
         ]),
         N("img_slot_select", (328, 140), (0, 8), [image(KIT + "UI_Select_Frame", sliced=True)], active=False),
-        N("img_pointer_l", (36, 40), (-176, 8), [image(ICON + "UI_Pointer", aspect=True)]),
+        # The pay line: a pointer on each side of the window, both pointing in.
+        N("img_pointer_l", (36, 40), (-176, 8), [image(ICON + "UI_Pointer", aspect=True)], rot=90),
+        N("img_pointer_r", (36, 40), (176, 8), [image(ICON + "UI_Pointer", aspect=True)], rot=-90),
         N("obj_unlock", (400, 60), (0, -86), [], [
             N("img_video", (52, 52), (-120, 0), [image(ICON + "UI_Icon_Video", aspect=True)]),
             label("txt_unlock", "Tap to spin!", 30, (30, 0), box=(260, 50), color=INK),
