@@ -124,7 +124,8 @@ def strip_cells():
     for c in range(6):
         cells.append(N(f"cell_{c}", (280, 100), (0, -(c * 100 + 5)), [], [
             N("img_slot_item", (180, 86), (0, 0), [image(ICON + "UI_Icon_Coin", aspect=True)]),
-            N("txt_slot_txt", (90, 50), (70, -20), [text("x2", 38, GOLD)]),
+            # Amounts are written for coin prizes only: a gun prize shows none.
+            N("txt_slot_txt", (90, 50), (70, -20), [text("", 38, GOLD)]),
         ]))
     return cells
 
@@ -155,7 +156,7 @@ def stage_popup():
     for i in range(4):
         gift_cells.append(N(f"img_slot_item_{i}", (220, 120), (0, -4), [], [
             N("img_icon", (160, 90), (0, 0), [image(ICON + "UI_Icon_Coin", aspect=True)]),
-            N("txt_val", (100, 56), (70, -30), [text("x2", 40, GOLD)]),
+            N("txt_val", (100, 56), (70, -30), [text("", 40, GOLD)]),
         ], active=False))
     gift = N("gift_item", (480, 250), (0, -10), [image(KIT + "UI_Panel_Inner", sliced=True)], [
         N("img_shine", (240, 240), (0, -4), [image(ICON + "UI_Fx_Shine", color=[1, 1, 1, 0.55])]),
@@ -177,7 +178,7 @@ def rule_reward_popup():
         label("txt_msg", "The slot gives you", 30, (0, 180), box=(460, 50), color=GRAY_DARK),
         N("img_shine", (340, 340), (0, 30), [image(ICON + "UI_Fx_Shine", color=[1, 1, 1, 0.7])]),
         N("img_slot_item", (240, 140), (0, 30), [image(ICON + "UI_Icon_Coin", aspect=True)]),
-        N("txt_slot_txt", (140, 80), (96, -30), [text("x2", 60, GOLD)]),
+        N("txt_slot_txt", (140, 80), (96, -30), [text("", 60, GOLD)]),
         label("txt_hint", "For your next play of this stage", 24, (0, -110), box=(480, 40), color=GRAY_DARK),
         kit_button("btn_play", "Green", "PLAY", (0, -210), size=(300, 112), icon="UI_Icon_Play"),
         close_button(w, h),
