@@ -24,6 +24,7 @@ DIM_W = (0.75, 0.8, 0.88, 1)
 BACKDROP = (0.09, 0.1, 0.15, 1)
 AMBER = (0.78, 0.45, 0.08, 1)
 RANK_DISC = (0.16, 0.25, 0.43, 1)
+SWITCH_INK = (0.13, 0.2, 0.3, 1)
 CARDS_PER_KIND = 7
 
 
@@ -117,7 +118,8 @@ def switch(name, icon, caption, x):
     return button(name, (x, 40), (210, 190), KIT + "UI_Btn_Mint_0", children=[
         ui(on, rect(pos=(0, 28), size=(96, 96)), image(ICONS + icon + "_On")),
         ui(off, rect(pos=(0, 28), size=(96, 96)), image(ICONS + icon + "_Off"), active=False),
-        label(caption, 32, pos=(0, -48), box=(200, 50)),
+        # Dark: it reads on the mint switch and on the light grey one (muted).
+        label(caption, 32, pos=(0, -48), box=(200, 50), color=SWITCH_INK),
     ])
 
 
@@ -217,7 +219,7 @@ def tab(name, caption, x, on):
                "graphic": {"node": "Contents/obj_tabs/%s/img_on" % name, "component": "Image"},
                "group": {"node": "Contents/obj_tabs", "component": "ToggleGroup"}},
               children=[ui("img_on", rect(stretch=True), image(KIT + "UI_Btn_Mint_0", sliced=True)),
-                        label(caption, 36, box=(300, 60))])
+                        label(caption, 36, box=(300, 60), color=SWITCH_INK)])
 
 
 def rank_badge():

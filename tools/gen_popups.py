@@ -76,12 +76,14 @@ def label(name, value, size, pos, box=(520, 70), color=WHITE, **kw):
 
 
 def kit_button(name, colour, caption, pos, size=(240, 104), icon=None):
+    # White reads on the coloured kit buttons; the light grey one takes ink.
+    ink = INK if colour == "Gray" else WHITE
     kids = []
     if icon is not None:
         kids.append(N("img_icon", (56, 56), (-size[0] / 2 + 44, 4), [image(ICON + icon, aspect=True)]))
-        kids.append(label("txt_label", caption, 36, (26, 4), box=(size[0] - 70, 70)))
+        kids.append(label("txt_label", caption, 36, (26, 4), box=(size[0] - 70, 70), color=ink))
     else:
-        kids.append(label("txt_label", caption, 38, (0, 4), box=(size[0] - 20, 70)))
+        kids.append(label("txt_label", caption, 38, (0, 4), box=(size[0] - 20, 70), color=ink))
     return N(name, size, pos, [image(KIT + f"UI_Btn_{colour}_0", sliced=True, raycast=True)], kids, button=True)
 
 
