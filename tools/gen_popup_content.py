@@ -23,6 +23,8 @@ STAND = (0.16, 0.18, 0.26, 1)
 DIM_W = (0.75, 0.8, 0.88, 1)
 BACKDROP = (0.09, 0.1, 0.15, 1)
 AMBER = (0.78, 0.45, 0.08, 1)
+RANK_DISC = (0.16, 0.25, 0.43, 1)
+SWITCH_INK = (0.13, 0.2, 0.3, 1)
 CARDS_PER_KIND = 7
 
 
@@ -114,16 +116,17 @@ def switch(name, icon, caption, x):
     on = name.replace("btn_", "img_") + "_on"
     off = name.replace("btn_", "img_") + "_off"
     return button(name, (x, 40), (210, 190), KIT + "UI_Btn_Mint_0", children=[
-        ui(on, rect(pos=(0, 22), size=(100, 100)), image(ICONS + icon + "_On")),
-        ui(off, rect(pos=(0, 22), size=(100, 100)), image(ICONS + icon + "_Off"), active=False),
-        label(caption, 32, pos=(0, -58)),
+        ui(on, rect(pos=(0, 28), size=(96, 96)), image(ICONS + icon + "_On")),
+        ui(off, rect(pos=(0, 28), size=(96, 96)), image(ICONS + icon + "_Off"), active=False),
+        # Dark: it reads on the mint switch and on the light grey one (muted).
+        label(caption, 32, pos=(0, -48), box=(200, 50), color=SWITCH_INK),
     ])
 
 
 def icon_button(name, x, sprite, icon, caption):
-    return button(name, (x, -165), (220, 110), KIT + sprite, children=[
-        ui("img_icon", rect(pos=(-58, 4), size=(70, 70)), image(ICONS + icon)),
-        label(caption, 32, pos=(30, 4), box=(130, 60))])
+    return button(name, (x, -165), (232, 110), KIT + sprite, children=[
+        ui("img_icon", rect(pos=(-70, 4), size=(62, 62)), image(ICONS + icon)),
+        label(caption, 32, pos=(28, 4), box=(150, 60))])
 
 
 def setting_popup(name, kind, game):
@@ -134,8 +137,8 @@ def setting_popup(name, kind, game):
         switch("btn_effect", "UI_Icon_Sound", "SOUND", 120),
     ]
     if game:
-        contents += [icon_button("btn_home", -120, "UI_Btn_Blue_0", "UI_Icon_Home", "HOME"),
-                     icon_button("btn_retry", 120, "UI_Btn_Orange_0", "UI_Icon_Retry", "RETRY")]
+        contents += [icon_button("btn_home", -124, "UI_Btn_Blue_0", "UI_Icon_Home", "HOME"),
+                     icon_button("btn_retry", 124, "UI_Btn_Orange_0", "UI_Icon_Retry", "RETRY")]
     else:
         contents += [button("btn_quit", (0, -165), (320, 110), KIT + "UI_Btn_Red_0",
                             children=[label("QUIT GAME", 36, box=(280, 60))])]
@@ -169,7 +172,9 @@ def card(i, at):
               children=[
                   ui("img_bg", rect(pos=(0, 34), size=(176, 130)), image(KIT + "UI_Panel_Inner", sliced=True)),
                   ui("img_gun", rect(pos=(0, 40), size=(180, 90)), image(GUNS + "UI_Icon_Gun_Sniper_00")),
-                  ui("txt_rank", rect(pos=(-64, 104), size=(70, 44)), text("B", 34)),
+                  # The rank colours are bright: the letter sits on a dark disc.
+                  ui("img_rank", rect(pos=(-70, 100), size=(48, 48)), image("Sprites/UI/Circle", color=RANK_DISC),
+                     children=[ui("txt_rank", rect(pos=(0, 1), size=(48, 44)), text("B", 30))]),
                   ui("img_check", rect(pos=(68, 104), size=(52, 52)), image(ICONS + "UI_Icon_Check"), active=False),
                   ui("img_lock", rect(pos=(0, 34), size=(64, 64)), image(ICONS + "UI_Icon_Lock"), active=False),
                   ui("img_use", rect(pos=(0, -56), size=(184, 42)), image(KIT + "UI_Panel_Dark", sliced=True)),
@@ -214,7 +219,14 @@ def tab(name, caption, x, on):
                "graphic": {"node": "Contents/obj_tabs/%s/img_on" % name, "component": "Image"},
                "group": {"node": "Contents/obj_tabs", "component": "ToggleGroup"}},
               children=[ui("img_on", rect(stretch=True), image(KIT + "UI_Btn_Mint_0", sliced=True)),
-                        label(caption, 36, box=(300, 60))])
+                        label(caption, 36, box=(300, 60), color=SWITCH_INK)])
+
+
+def rank_badge():
+    """The shown gun's rank letter on a dark disc: the rank colours are bright
+    and would not read on the cream panel."""
+    return ui("img_rank", rect(pos=(-290, 196), size=(72, 72)), image("Sprites/UI/Circle", color=RANK_DISC),
+              children=[ui("txt_rank", rect(pos=(0, 2), size=(72, 66)), text("B", 46))])
 
 
 def backdrop():
@@ -238,7 +250,7 @@ def gun_book():
                      ui("img_show", rect(size=(480, 240)), image(GUNS + "UI_Icon_Gun_Sniper_00"))]),
         ui("img_details", rect(pos=(0, 232), size=(720, 872), pivot=(0.5, 1)),
            image(KIT + "UI_Popup_Frame", sliced=True, hit=True)),
-        ui("txt_rank", rect(pos=(-290, 196), size=(90, 66)), text("B", 50)),
+        rank_badge(),
         ui("txt_name", rect(pos=(-20, 196), size=(420, 66)), text("", 44, align=3, color=INK)),
         button("btn_info", (282, 196), (110, 64), KIT + "UI_Btn_Blue_0", children=[label("INFO", 28, box=(100, 50))]),
         ui("obj_slider_sniper", rect(pos=(0, 92), size=(660, 190)), children=
@@ -285,7 +297,7 @@ def ads_popup():
                      ui("img_show", rect(size=(480, 240)), image(GUNS + "UI_Icon_Gun_Sniper_00"))]),
         ui("img_details", rect(pos=(0, 232), size=(720, 680), pivot=(0.5, 1)),
            image(KIT + "UI_Popup_Frame", sliced=True, hit=True)),
-        ui("txt_rank", rect(pos=(-290, 196), size=(90, 66)), text("B", 50)),
+        rank_badge(),
         ui("txt_name", rect(pos=(-20, 196), size=(420, 66)), text("", 44, align=3, color=INK)),
         button("btn_info", (282, 196), (110, 64), KIT + "UI_Btn_Blue_0", children=[label("INFO", 28, box=(100, 50))]),
         ui("txt_pieces_cap", rect(pos=(-215, 110), size=(200, 40)), text("PIECES", 28, align=3, color=INK)),

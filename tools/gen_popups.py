@@ -49,8 +49,8 @@ def text(value, size, color=WHITE, align=4):
 
 
 class N:
-    def __init__(self, name, size, pos=(0, 0), comps=(), children=(), active=True, button=False, **kw):
-        self.name, self.active, self.button = name, active, button
+    def __init__(self, name, size, pos=(0, 0), comps=(), children=(), active=True, button=False, rot=None, **kw):
+        self.name, self.active, self.button, self.rot = name, active, button, rot
         self.comps = [rt(size, pos, **kw)] + list(comps)
         self.children = list(children)
 
@@ -63,6 +63,8 @@ class N:
         out = {"name": self.name, "layer": UI_LAYER}
         if not self.active:
             out["active"] = False
+        if self.rot is not None:
+            out["rotation"] = [0, 0, self.rot]
         out["components"] = comps
         if self.children:
             out["children"] = [c.emit(me) for c in self.children]
@@ -74,12 +76,14 @@ def label(name, value, size, pos, box=(520, 70), color=WHITE, **kw):
 
 
 def kit_button(name, colour, caption, pos, size=(240, 104), icon=None):
+    # White reads on the coloured kit buttons; the light grey one takes ink.
+    ink = INK if colour == "Gray" else WHITE
     kids = []
     if icon is not None:
         kids.append(N("img_icon", (56, 56), (-size[0] / 2 + 44, 4), [image(ICON + icon, aspect=True)]))
-        kids.append(label("txt_label", caption, 36, (26, 4), box=(size[0] - 70, 70)))
+        kids.append(label("txt_label", caption, 36, (26, 4), box=(size[0] - 70, 70), color=ink))
     else:
-        kids.append(label("txt_label", caption, 38, (0, 4), box=(size[0] - 20, 70)))
+        kids.append(label("txt_label", caption, 38, (0, 4), box=(size[0] - 20, 70), color=ink))
     return N(name, size, pos, [image(KIT + f"UI_Btn_{colour}_0", sliced=True, raycast=True)], kids, button=True)
 
 
@@ -122,7 +126,8 @@ def strip_cells():
     for c in range(6):
         cells.append(N(f"cell_{c}", (280, 100), (0, -(c * 100 + 5)), [], [
             N("img_slot_item", (180, 86), (0, 0), [image(ICON + "UI_Icon_Coin", aspect=True)]),
-            N("txt_slot_txt", (90, 50), (70, -20), [text("x2", 38, GOLD)]),
+            # Amounts are written for coin prizes only: a gun prize shows none.
+            N("txt_slot_txt", (90, 50), (70, -20), [text("", 38, GOLD)]),
         ]))
     return cells
 
@@ -137,7 +142,9 @@ def stage_popup():
             ]),
         ]),
         N("img_slot_select", (328, 140), (0, 8), [image(KIT + "UI_Select_Frame", sliced=True)], active=False),
-        N("img_pointer_l", (36, 40), (-176, 8), [image(ICON + "UI_Pointer", aspect=True)]),
+        # The pay line: a pointer on each side of the window, both pointing in.
+        N("img_pointer_l", (36, 40), (-176, 8), [image(ICON + "UI_Pointer", aspect=True)], rot=90),
+        N("img_pointer_r", (36, 40), (176, 8), [image(ICON + "UI_Pointer", aspect=True)], rot=-90),
         N("obj_unlock", (400, 60), (0, -86), [], [
             N("img_video", (52, 52), (-120, 0), [image(ICON + "UI_Icon_Video", aspect=True)]),
             label("txt_unlock", "Tap to spin!", 30, (30, 0), box=(260, 50), color=INK),
@@ -151,7 +158,7 @@ def stage_popup():
     for i in range(4):
         gift_cells.append(N(f"img_slot_item_{i}", (220, 120), (0, -4), [], [
             N("img_icon", (160, 90), (0, 0), [image(ICON + "UI_Icon_Coin", aspect=True)]),
-            N("txt_val", (100, 56), (70, -30), [text("x2", 40, GOLD)]),
+            N("txt_val", (100, 56), (70, -30), [text("", 40, GOLD)]),
         ], active=False))
     gift = N("gift_item", (480, 250), (0, -10), [image(KIT + "UI_Panel_Inner", sliced=True)], [
         N("img_shine", (240, 240), (0, -4), [image(ICON + "UI_Fx_Shine", color=[1, 1, 1, 0.55])]),
@@ -173,7 +180,7 @@ def rule_reward_popup():
         label("txt_msg", "The slot gives you", 30, (0, 180), box=(460, 50), color=GRAY_DARK),
         N("img_shine", (340, 340), (0, 30), [image(ICON + "UI_Fx_Shine", color=[1, 1, 1, 0.7])]),
         N("img_slot_item", (240, 140), (0, 30), [image(ICON + "UI_Icon_Coin", aspect=True)]),
-        N("txt_slot_txt", (140, 80), (96, -30), [text("x2", 60, GOLD)]),
+        N("txt_slot_txt", (140, 80), (96, -30), [text("", 60, GOLD)]),
         label("txt_hint", "For your next play of this stage", 24, (0, -110), box=(480, 40), color=GRAY_DARK),
         kit_button("btn_play", "Green", "PLAY", (0, -210), size=(300, 112), icon="UI_Icon_Play"),
         close_button(w, h),

@@ -58,13 +58,13 @@ def node(name, comps, children=(), active=True, rotation=None):
         n["children"] = list(children)
     return n
 
-def button(name, pos, size, sprite, label, icon=None, active=True):
+def button(name, pos, size, sprite, label, icon=None, active=True, text_size=38):
     kids = []
     if icon:
         kids.append(node("img_icon", [rect((-size[0] / 2 + 50, 4), (60, 60)), image(ICONS + icon)]))
-        kids.append(node("txt_label", [rect((30, 4), (size[0] - 90, size[1])), text(label, 38)]))
+        kids.append(node("txt_label", [rect((30, 4), (size[0] - 90, size[1])), text(label, text_size)]))
     else:
-        kids.append(node("txt_label", [rect((0, 4), (size[0], size[1])), text(label, 38)]))
+        kids.append(node("txt_label", [rect((0, 4), (size[0], size[1])), text(label, text_size)]))
     return node(name, [rect(pos, size), image(KIT + sprite, sliced=True, raycast=True),
                        {"type": "Button", "targetGraphic": {"node": "@self", "component": "Image"}},
                        {"type": "CTouchScaler"}, {"type": "CTouchSndPlayer"}], kids, active)
@@ -103,29 +103,60 @@ def finish(root, skip_root=True):
 
 # ---- reward road ----
 
+def arc(cx, cy, rx, ry, a0, a1, n):
+    """n + 1 points of an ellipse's arc from angle a0 to a1 (degrees, 0 = +x)."""
+    return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * k / n)),
+             cy + ry * math.sin(math.radians(a0 + (a1 - a0) * k / n))) for k in range(n + 1)]
+
+def point_at(line, at):
+    """The point `at` along the polyline `line` (a distance from its start)."""
+    for (x0, y0), (x1, y1) in zip(line, line[1:]):
+        d = math.hypot(x1 - x0, y1 - y0)
+        if at <= d or (x1, y1) == line[-1]:
+            t = 0 if d == 0 else min(1.0, at / d)
+            return x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+        at -= d
+    return line[-1]
+
+def dots_along(legs, prizes, step=36):
+    """Dots along each leg (a polyline), evenly spaced on it about `step` apart,
+    its ends included (a corner gets one dot), none under a prize disc
+    (x, y, radius)."""
+    dots = []
+    for line in legs:
+        length = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(line, line[1:]))
+        n = max(1, round(length / step))
+        for k in range(n + 1):
+            x, y = point_at(line, length * k / n)
+            pos = (round(x, 2), round(y, 2))
+            if pos not in dots and all(math.hypot(x - px, y - py) > r for px, py, r in prizes):
+                dots.append(pos)
+    return dots
+
 def road():
     W, H = 660, 1120
-    # Serpentine: (x, y, is_road). Point 0 is the start.
+    # Serpentine: (x, y, is_road). Point 0 is the start. Rows turn at the sides;
+    # the last prize sits on top in the middle, and the road bends up to it from
+    # the ninth along a quarter ellipse (two waypoints on it for the marker).
+    bend = arc(0, 170, 220, 155, 0, 90, 24)
     pts = [(-220, -400, True),
            (-220, -290, False), (0, -290, False), (220, -290, False),
            (220, -175, True),
            (220, -60, False), (0, -60, False), (-220, -60, False),
            (-220, 55, True),
            (-220, 170, False), (0, 170, False), (220, 170, False),
-           (220, 260, True), (110, 318, True),
+           (round(bend[8][0], 1), round(bend[8][1], 1), True), (round(bend[16][0], 1), round(bend[16][1], 1), True),
            (0, 325, False)]
     assert sum(1 for p in pts if not p[2]) == 10
-    # Dots run from the first prize node to the last one; the start point below
-    # the first node gets none, so the path never trails past its ends.
+    sizes = [124 if i == len(pts) - 1 else 100 for i in range(len(pts))]
+    # Dots run from the first prize to the last one; the start point below the
+    # first prize gets none, so the road never trails past its ends.
     first = next(i for i, p in enumerate(pts) if not p[2])
-    deco = []
-    for (x0, y0, _), (x1, y1, _) in zip(pts[first:], pts[first + 1:]):
-        d = math.hypot(x1 - x0, y1 - y0)
-        n = max(1, int(d // 34))
-        for k in range(1, n):
-            t = k / n
-            deco.append(node("img_road", [rect((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t), (16, 16)),
-                                          image(ICONS + "UI_Dot_Off", hexc("#B9773C"))]))
+    legs = [[(x0, y0), (x1, y1)] for (x0, y0, _), (x1, y1, _) in zip(pts[first:11], pts[first + 1:12])]
+    legs.append(bend)
+    prizes = [(x, y, sizes[i] / 2 + 8) for i, (x, y, is_road) in enumerate(pts) if not is_road]
+    deco = [node("img_road", [rect(pos, (16, 16)), image(ICONS + "UI_Dot_Off", hexc("#B9773C"))])
+            for pos in dots_along(legs, prizes)]
     points = []
     for i, (x, y, is_road) in enumerate(pts):
         big = i == len(pts) - 1
@@ -161,26 +192,28 @@ def road():
 # ---- reward cards ----
 
 def card(i, x):
-    bar = node("slider_val", [rect((0, -58), (168, 30)), image(KIT + "UI_Bar_Frame", sliced=True),
+    bar = node("slider_val", [rect((0, -58), (160, 30)), image(KIT + "UI_Bar_Frame", sliced=True),
                               {"type": "Slider", "interactable": False, "transition": 0,
                                "fillRect": {"node": "@/Fill Area/Fill", "component": "RectTransform"},
                                "maxValue": 20, "value": 0}],
                [node("Fill Area", [rect((0, 0), (-10, -10), (0, 0), (1, 1))],
                      [node("Fill", [fill_rect(), image(KIT + "UI_Bar_Fill_Green", sliced=True, imageType=3, fillMethod=0, fillOrigin=0)])])])
-    gun = node("obj_gun", [rect((0, 0), (200, 270))], [
-        node("img_gun", [rect((0, 26), (180, 90)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_01", preserveAspect=True)]),
-        node("txt_rank", [rect((-62, 100), (60, 44)), text("B", 34, hexc("#06FDE3"))]),
+    gun = node("obj_gun", [rect((0, 0), (190, 270))], [
+        node("img_gun", [rect((0, 22), (164, 82)), image("Sprites/UI/Guns/UI_Icon_Gun_Sniper_01", preserveAspect=True)]),
+        # The rank colours are bright: the letter sits on a dark disc to read on the light card.
+        node("img_rank", [rect((-66, 104), (50, 50)), image("Sprites/UI/Circle", NAVY)],
+             [node("txt_rank", [rect((0, 1), (50, 44)), text("B", 32, hexc("#06FDE3"))])]),
         bar,
-        node("txt_gun_val", [rect((0, -96), (190, 40)), text("0/20", 30, INK)]),
+        node("txt_gun_val", [rect((0, -96), (180, 40)), text("0/20", 30, INK)]),
     ])
-    item = node("obj_item", [rect((0, 0), (200, 270))], [
+    item = node("obj_item", [rect((0, 0), (190, 270))], [
         node("img_item", [rect((0, 24), (110, 110)), image(ICONS + "UI_Icon_Coin")]),
-        node("txt_item_val", [rect((0, -70), (190, 56)), text("0", 44, GOLD)]),
+        node("txt_item_val", [rect((0, -70), (180, 56)), text("0", 44, GOLD)]),
     ], active=False)
-    ads = node("obj_ads", [rect((0, 0), (200, 270))], [
+    ads = node("obj_ads", [rect((0, 0), (190, 270))], [
         node("img_ads", [rect((0, 10), (100, 100)), image(ICONS + "UI_Icon_Video")]),
     ], active=False)
-    return node("obj_card_%d" % i, [rect((x, 0), (200, 270)), image(KIT + "UI_Card_Frame", sliced=True),
+    return node("obj_card_%d" % i, [rect((x, 0), (190, 270)), image(KIT + "UI_Card_Frame", sliced=True),
                                     {"type": "Obj_Reward_Card"}], [
         node("img_card", [fill_rect(), image(KIT + "UI_Card_Frame_Locked", sliced=True)]),
         gun, item, ads,
@@ -200,7 +233,7 @@ def cards(name, box):
     children += [
         node("img_box_close", [rect((0, 230), (210, 210)), image("Sprites/UI/Boxes/UI_Icon_Box_01_Big_Off")], active=False),
         node("img_box_open", [rect((0, 230), (210, 210)), image("Sprites/UI/Boxes/UI_Icon_Box_01_Big_On")], active=False),
-        node("obj_cards", [rect((0, cy), (660, 280))], [card(i, x) for i, x in enumerate((-215, 0, 215))]),
+        node("obj_cards", [rect((0, cy), (660, 280))], [card(i, x) for i, x in enumerate((-205, 0, 205))]),
     ]
     return finish(popup(name, "CRewardPopup", (W, H), children))
 
@@ -251,10 +284,11 @@ def strip_comments(t):
 
 def sample():
     main = json.loads(strip_comments((ASSETS / "Scenes/01.MainScene.json").read_text()))
-    buttons = node("obj_reward_sample", [rect((0, 0), (720, 110)), {"type": "CRewardSample"}], [
-        button("btn_sample_road", (-230, 0), (210, 96), "UI_Btn_Green_0", "Road"),
-        button("btn_sample_cards", (0, 0), (210, 96), "UI_Btn_Orange_0", "Cards"),
-        button("btn_sample_roulette", (230, 0), (210, 96), "UI_Btn_Blue_0", "Roulette"),
+    # A compact row along the bottom edge, below the main screen's own buttons.
+    buttons = node("obj_reward_sample", [rect((0, 40), (720, 64)), {"type": "CRewardSample"}], [
+        button("btn_sample_road", (-230, 0), (210, 64), "UI_Btn_Green_0", "Road", text_size=30),
+        button("btn_sample_cards", (0, 0), (210, 64), "UI_Btn_Orange_0", "Cards", text_size=30),
+        button("btn_sample_roulette", (230, 0), (210, 64), "UI_Btn_Blue_0", "Roulette", text_size=30),
     ])
 
     def find(n, name):

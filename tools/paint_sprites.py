@@ -868,7 +868,7 @@ def paint_box(c, cx, cy, half, body_colour, ribbon, opened, glow=True):
     token(c, body, shade(body_colour, 0.15), shade(body_colour, -0.1), outline=kc("ink"), ow=3 * k, gloss=0.15)
     c.fill(u_inter(body, sd_rect(cx - 6 * k, 0, cx + 6 * k, 9999)), ("v", cy, shade(ribbon, 0.3), cy + half, ribbon))
     if opened:
-        lid = u_rot(sd_rbox(cx - 4 * k, cy - 22 * k, half, 8 * k, 4 * k), cx - half, cy - 14 * k, -28)
+        lid = u_rot(sd_rbox(cx - 4 * k, cy - 19 * k, half, 8 * k, 4 * k), cx - half, cy - 12 * k, -22)
         token(c, lid, shade(body_colour, 0.25), body_colour, outline=kc("ink"), ow=3 * k, gloss=0.25)
         for i, (dx, dy) in enumerate(((-6, -22), (6, -34), (18, -20))):
             c.fill(sd_poly(star_points(cx + dx * k, cy + dy * k, 6 * k, 2.5 * k), 0.5), kc("gold_light"))

@@ -22,6 +22,7 @@ cases=(
   "2|--clock-offset needs a number of seconds|--headless --clock-offset soon"
   "2|--editor opens the editor's scene; leave out --scene|--headless --frames 1 --editor --scene Demo"
   "2|--stage-out needs a value|--headless --frames 1 --editor --stage-out"
+  "2|--language needs a language name|--headless --frames 1 --language ko-KR"
   "0||--headless --frames 0 --data-dir $work/data"
   "0||--headless --frames 2 --clock-offset -3600 --data-dir $work/data"
 )

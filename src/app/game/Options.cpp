@@ -1,5 +1,6 @@
 #include "app/game/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -52,6 +53,7 @@ const char* UsageText() {
          "  --platform KIND    device (default: the device's branches, ads and log-in\n"
          "                     through local stand-ins) or dev (the development branches)\n"
          "  --country CC       the country the device reports (default: from the locale)\n"
+         "  --language NAME    the device's language, e.g. Korean (default: from the locale)\n"
          "  --store-version X  the store's version of the game (default: none)\n"
          "  --ad-seconds S     how long a rewarded test ad runs (default 5)\n"
          "  --editor           open the stage editor (it edits assets/Csv/stage.json)\n"
@@ -149,6 +151,13 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       bool letters = c.size() == 2 && std::isalpha(static_cast<unsigned char>(c[0])) && std::isalpha(static_cast<unsigned char>(c[1]));
       if (!letters) return std::string("--country needs a two-letter country code");
       o.country = c;
+    } else if (a == "--language") {
+      const char* v = value("--language");
+      std::string l = v ? v : "";
+      bool letters = !l.empty() && l.size() <= 32 &&
+                     std::all_of(l.begin(), l.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+      if (!letters) return std::string("--language needs a language name such as English or Korean");
+      o.language = l;
     } else if (a == "--store-version") {
       const char* v = value("--store-version");
       if (!v || !*v) return std::string("--store-version needs a value");

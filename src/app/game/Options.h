@@ -21,6 +21,7 @@ struct Options {
   bool help = false;
   bool devPlatform = false;           // --platform dev (default: device)
   std::string country;                // --country CC
+  std::string language;               // --language NAME (the engine's language name)
   std::string storeVersion;           // --store-version X
   std::optional<double> adSeconds;    // --ad-seconds S
   bool editor = false;                // --editor: open the stage editor

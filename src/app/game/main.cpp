@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   facts.isMobile = !options.devPlatform;
   for (char& c : options.country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   facts.countryOverride = options.country;
+  facts.systemLanguage = options.language.empty() ? eng::LanguageFromEnvironment() : options.language;
   facts.storeVersion = options.storeVersion;
   if (options.adSeconds) facts.rewardAdSeconds = *options.adSeconds;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);

@@ -1,5 +1,6 @@
 #include "game/popups/CMainAdsPopup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/storage/CDateTime.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -84,6 +86,12 @@ void CMainAdsPopup::Awake() {
       else if (pImage->GetNode()->GetName() == "img_arrow") img_arrows.emplace_back(pImage);
     }
   }
+  auto HomeX = [](const eng::Handle<eng::Image>& a_oMark) {
+    eng::RectTransform* pRect = a_oMark.Get() != nullptr ? eng::RectTransform::Of(a_oMark->GetNode()) : nullptr;
+    return pRect != nullptr ? pRect->GetAnchoredPosition().x : 0.0f;
+  };
+  for (const auto& oMark : img_items) m_oItemHomeX.push_back(HomeX(oMark));
+  for (const auto& oMark : img_arrows) m_oArrowHomeX.push_back(HomeX(oMark));
 
   eng::Handle<CMainAdsPopup> oSelf(this);
   auto Wire = [&oSelf](const eng::Handle<eng::Button>& a_oButton, auto a_oAction) {
@@ -137,6 +145,15 @@ void CMainAdsPopup::Set_Title() {
     Show_If(img_items[i], i < nOffers);
     if (i < img_arrows.size()) Show_If(img_arrows[i], i + 1 < nOffers);
   }
+  // The row of shown marks sits in the middle of its bar, however many there are.
+  const std::size_t nShown = std::min(nOffers, m_oItemHomeX.size());
+  const float fShift = nShown == 0 ? 0.0f : -(m_oItemHomeX.front() + m_oItemHomeX[nShown - 1]) / 2.0f;
+  auto Place = [fShift](const eng::Handle<eng::Image>& a_oMark, float a_fHomeX) {
+    eng::RectTransform* pRect = a_oMark.Get() != nullptr ? eng::RectTransform::Of(a_oMark->GetNode()) : nullptr;
+    if (pRect != nullptr) pRect->SetAnchoredPosition({a_fHomeX + fShift, pRect->GetAnchoredPosition().y});
+  };
+  for (std::size_t i = 0; i < img_items.size() && i < m_oItemHomeX.size(); ++i) Place(img_items[i], m_oItemHomeX[i]);
+  for (std::size_t i = 0; i < img_arrows.size() && i < m_oArrowHomeX.size(); ++i) Place(img_arrows[i], m_oArrowHomeX[i]);
 }
 
 void CMainAdsPopup::Set_Title_Color() {

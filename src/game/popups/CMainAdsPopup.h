@@ -86,4 +86,7 @@ class CMainAdsPopup : public CPopup {
 
  private:
   const Ads_Info* Shown_Offer() const;
+  // The layout's x of each page mark and arrow: Set_Title centres the shown ones.
+  std::vector<float> m_oItemHomeX;
+  std::vector<float> m_oArrowHomeX;
 };

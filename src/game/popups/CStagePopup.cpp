@@ -1,5 +1,7 @@
 #include "game/popups/CStagePopup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "framework/services/ads/CAdsManager.h"
@@ -45,6 +47,18 @@ float CStagePopup::Spin_End(int select) {
   float fHeight = Spin_Start(select);
   for (int i = 0; i < SPIN_STEPS; ++i) fHeight = Step_Down(fHeight, SPIN_STEP);
   return fHeight;
+}
+
+float CStagePopup::Idle_Shown(float height) {
+  // Cell centres lie at SPIN_BASE + k * CELL_PITCH. Going down from the centre
+  // above, the reel stays there until the last IDLE_GLIDE of the pitch.
+  const float fBelow = SPIN_BASE + CELL_PITCH * std::floor((height - SPIN_BASE) / CELL_PITCH);
+  const float fRun = 1.0f - std::clamp((height - fBelow) / CELL_PITCH, 0.0f, 1.0f);
+  const float fGlide = std::clamp((fRun - (1.0f - IDLE_GLIDE)) / IDLE_GLIDE, 0.0f, 1.0f);
+  const float fEase = fGlide * fGlide * (3.0f - 2.0f * fGlide);
+  const float fShown = fBelow + CELL_PITCH * (1.0f - fEase);
+  // Above the wrap height the picture is the one a cycle (four cells) lower.
+  return fShown > WRAP_TO ? fShown - PRIZES * CELL_PITCH : fShown;
 }
 
 void CStagePopup::Awake() {
@@ -150,9 +164,13 @@ void CStagePopup::Update() {
   if (e_stat == E_Roulette::Start) return;
   eng::Node* pStrip = obj_slot_items.Get();
   if (pStrip == nullptr) return;
-  glm::vec3 stPos = pStrip->GetLocalPosition();
-  stPos.y -= slot_speed * eng::Time::Instance().DeltaTime();
-  pStrip->SetLocalPosition(stPos.y <= WRAP_AT ? glm::vec3(0.0f, WRAP_TO, 0.0f) : stPos);
+  if (!m_bIsIdleRunning) {
+    m_fIdleHeight = pStrip->GetLocalPosition().y;
+    m_bIsIdleRunning = true;
+  }
+  m_fIdleHeight -= slot_speed * eng::Time::Instance().DeltaTime();
+  if (m_fIdleHeight <= WRAP_AT) m_fIdleHeight = WRAP_TO;
+  pStrip->SetLocalPosition({0.0f, Idle_Shown(m_fIdleHeight), 0.0f});
 }
 
 void CStagePopup::Touch_Slot() {

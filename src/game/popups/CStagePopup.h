@@ -12,6 +12,11 @@
 // cells show prizes `num` = {1, 2, 3, 0, 1, 2}; a spin to prize k starts at
 // height k * 100 + 105 and, after 56 steps of 25, stops at Spin_End(k).
 //
+// Idle, the reel runs at `slot_speed` units a second on average but moves in
+// ticks: it rests with a whole cell in its window and glides to the next one in
+// the last IDLE_GLIDE part of each pitch (Idle_Shown), so a still window never
+// shows two half cells.
+//
 // Created by SubMainSceneManager::Open_Popup_Stage, which calls Init once before
 // Show. Callbacks hold handles to the popup. Main thread only.
 #include <array>
@@ -43,6 +48,7 @@ class CStagePopup : public CPopup {
   static constexpr int SPIN_STEPS = 56;
   static constexpr float SPIN_STEP_WAIT = 0.001f;
   static constexpr float SELECT_WAIT = 0.5f;
+  static constexpr float IDLE_GLIDE = 0.3f;  // part of a pitch spent gliding
 
   // The slot table's selector of a stage: 1 for odd stages, 0 for even ones.
   static int Selector(int stage) { return stage & 1; }
@@ -55,6 +61,10 @@ class CStagePopup : public CPopup {
   // Where a spin to prize `select` starts and where it stops.
   static float Spin_Start(int select) { return static_cast<float>(select) * CELL_PITCH + SPIN_BASE; }
   static float Spin_End(int select);
+  // The strip height shown for the idle reel's running height `height` (in
+  // (55, 455]): the cell centre it rests on, or on its way to the next one.
+  // Always in (55, 455] and continuous across the wrap.
+  static float Idle_Shown(float height);
 
   int m_stage = 0;
   eng::Handle<eng::Button> btn_close;
@@ -94,5 +104,7 @@ class CStagePopup : public CPopup {
 
  private:
   eng::Routine Co_Spin();
+  float m_fIdleHeight = 0.0f;   // the idle reel's running height
+  bool m_bIsIdleRunning = false;  // m_fIdleHeight taken from the strip
   void Draw_Prize(int prize, eng::Image* image, eng::Text* text) const;
 };

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
@@ -30,6 +32,39 @@ std::string ExecutableDir() {
 AppFacts& AppFacts::Instance() { return ServiceInstance<AppFacts>("AppFacts", [] { return new AppFacts(); }); }
 
 void ResetAppFacts() { AppFacts::Instance() = AppFacts{}; }
+
+std::string LanguageOfLocale(const std::string& locale) {
+  // "ll_TT.codeset@modifier": the language, then the territory.
+  const std::size_t nEnd = locale.find_first_of("_.@");
+  std::string language = locale.substr(0, nEnd);
+  for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string territory;
+  if (nEnd != std::string::npos && locale[nEnd] == '_')
+    territory = locale.substr(nEnd + 1, locale.find_first_of(".@", nEnd + 1) - nEnd - 1);
+  if (language.empty() || language == "c" || language == "posix") return "English";
+  if (language == "zh")
+    return territory == "TW" || territory == "HK" || territory == "MO" ? "ChineseTraditional" : "ChineseSimplified";
+  static const std::map<std::string, std::string, std::less<>> kNames{
+      {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},    {"be", "Belarusian"}, {"bg", "Bulgarian"},
+      {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},
+      {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},   {"fr", "French"},     {"de", "German"},
+      {"el", "Greek"},     {"he", "Hebrew"},     {"hu", "Hungarian"}, {"is", "Icelandic"},  {"id", "Indonesian"},
+      {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},    {"lv", "Latvian"},    {"lt", "Lithuanian"},
+      {"nb", "Norwegian"}, {"nn", "Norwegian"},  {"no", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"},
+      {"ro", "Romanian"},  {"ru", "Russian"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
+      {"bs", "SerboCroatian"}, {"sh", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"},
+      {"sv", "Swedish"},   {"th", "Thai"},       {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"}};
+  const auto it = kNames.find(language);
+  return it != kNames.end() ? it->second : "Unknown";
+}
+
+std::string LanguageFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return LanguageOfLocale(value);
+  }
+  return "English";
+}
 
 void InitAppFacts(const std::string& dataDirOverride, const std::string& assetsOverride) {
   auto& f = AppFacts::Instance();

@@ -58,4 +58,12 @@ void InitAppFacts(const std::string& dataDirOverride = {}, const std::string& as
 // Resets to defaults (tests).
 void ResetAppFacts();
 
+// The engine's language name ("English", "Korean", "ChineseTraditional"...) of
+// a POSIX locale such as "ko_KR.UTF-8": by its language code, "English" for
+// "C" and "POSIX", "Unknown" for a code without a name.
+std::string LanguageOfLocale(const std::string& locale);
+// The language of the first set of $LC_ALL, $LC_MESSAGES and $LANG ("English"
+// when none is set): what the desktop reports as the system language.
+std::string LanguageFromEnvironment();
+
 }  // namespace eng

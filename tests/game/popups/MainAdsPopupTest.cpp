@@ -11,6 +11,7 @@
 #include "platform/core/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -148,6 +149,14 @@ TEST_F(MainAdsPopupTest, ReachingTheCountUnlocksOpensTheGunPopupAndMovesTheNextO
   EXPECT_EQ(Txt(pPopup->txt_name), "Marksman");
   EXPECT_EQ(Txt(pPopup->txt_puzzle), "7/30");
   EXPECT_EQ(DataManager::Load_Game().gun_Datas, DataManager::Game_Data.gun_Datas);
+  // Fewer offers than marks: the shown marks, and the arrows between them, stay centred in their bar.
+  auto X = [](const eng::Handle<eng::Image>& a_oMark) {
+    return eng::RectTransform::Of(a_oMark->GetNode())->GetAnchoredPosition().x;
+  };
+  const std::size_t nShown = pPopup->ads_Infos.size();
+  EXPECT_FLOAT_EQ(X(pPopup->img_items[0]), -X(pPopup->img_items[nShown - 1]));
+  EXPECT_GT(X(pPopup->img_arrows[0]), X(pPopup->img_items[0]));
+  EXPECT_LT(X(pPopup->img_arrows[0]), X(pPopup->img_items[1]));
 }
 
 TEST_F(MainAdsPopupTest, ThePopupClosesWhenNoOfferIsLeft) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PopupTestSupport.h"
 #include "game/popups/CRuleReward.h"
 #include "game/popups/CStagePopup.h"
@@ -27,6 +30,32 @@ TEST(StageSlotGeometry, EachPrizeStartsAndEndsAtItsHeight) {
   EXPECT_FLOAT_EQ(CStagePopup::Step_Down(105, 25), 80);
   EXPECT_FLOAT_EQ(CStagePopup::Step_Down(80, 25), 455);
   EXPECT_FLOAT_EQ(CStagePopup::Step_Down(80.5f, 25), 55.5f);
+}
+
+TEST(StageSlotGeometry, TheIdleReelRestsOnWholeCellsAndGlidesBetweenThem) {
+  struct Case {
+    float height;
+    float shown;
+  };
+  // Resting: on a cell centre, or still on the centre above until the glide.
+  for (const Case& c : {Case{305, 305}, Case{304, 305}, Case{236, 305}, Case{105, 105}, Case{455, 105},
+                        Case{56, 105}, Case{454, 105}}) {
+    SCOPED_TRACE(c.height);
+    EXPECT_FLOAT_EQ(CStagePopup::Idle_Shown(c.height), c.shown);
+  }
+  // The glide: half way through it the reel is half way to the next cell.
+  EXPECT_NEAR(CStagePopup::Idle_Shown(205 + 15), 255, 0.01);
+  // Over a whole cycle the shown height never leaves the cycle and never jumps,
+  // except by a whole cycle (the same picture).
+  float fLast = CStagePopup::Idle_Shown(CStagePopup::WRAP_TO);
+  for (float h = CStagePopup::WRAP_TO; h > CStagePopup::WRAP_AT; h -= 0.5f) {
+    const float fShown = CStagePopup::Idle_Shown(h);
+    ASSERT_GT(fShown, CStagePopup::WRAP_AT) << h;
+    ASSERT_LE(fShown, CStagePopup::WRAP_TO) << h;
+    const float fStep = std::fmod(fLast - fShown + 400.0f, 400.0f);
+    ASSERT_LT(std::min(fStep, 400.0f - fStep), 3.0f) << h;
+    fLast = fShown;
+  }
 }
 
 Csv_Row Slot_Row(int selector, int type, int gun, int val) {
@@ -103,12 +132,20 @@ TEST_F(StagePopupTest, TheSlotDrawsTheParityPrizesAndIdlesWithinItsCycle) {
   }
   EXPECT_TRUE(Shown(pPopup->obj_slot));
   EXPECT_FALSE(Shown(pPopup->gift_item));
+  // Idle, the reel moves, but most frames show one whole cell (a centre height).
+  const float fFirst = pPopup->obj_slot_items->GetLocalPosition().y;
+  int nWhole = 0;
+  bool bMoved = false;
   for (int i = 0; i < 200; ++i) {
     Frames(1);
     const float y = pPopup->obj_slot_items->GetLocalPosition().y;
     ASSERT_GT(y, CStagePopup::WRAP_AT);
     ASSERT_LE(y, CStagePopup::WRAP_TO);
+    bMoved = bMoved || y != fFirst;
+    if (std::fmod(y - CStagePopup::SPIN_BASE, CStagePopup::CELL_PITCH) == 0.0f) ++nWhole;
   }
+  EXPECT_TRUE(bMoved);
+  EXPECT_GT(nWhole, 200 * (1.0f - CStagePopup::IDLE_GLIDE) - 20);
 }
 
 TEST_F(StagePopupTest, ASpinStoresThePrizeOnceAndOpensTheRuleReward) {
