@@ -66,6 +66,8 @@ class RewardTest : public main_test::MainSceneTest {
     DataManager::stage_gift_data = Road_Table();
     DataManager::clear_roul_data = Roulette_Table();
     DataManager::gun_data = Shipped("gun");
+    // A test may open the scene twice: keep one listener.
+    if (m_nListener != 0) eng::UnsubscribeLog(m_nListener);
     m_nListener = eng::SubscribeLog([this](eng::LogType, const std::string& a_oMessage, const std::string&) {
       m_oLogged.push_back(a_oMessage);
     });
