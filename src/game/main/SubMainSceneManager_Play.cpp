@@ -415,7 +415,10 @@ void SubMainSceneManager::Move_Score(int score) {
 }
 
 void SubMainSceneManager::Check_End_Game() {
-  if (!play_live) return;
+  // While the second-chance popup waits for the player, a late end check (a
+  // shot's own, after the play was already decided out of bullets) decides
+  // nothing: it would open a second popup over the first.
+  if (!play_live || countdown_hold) return;
   stage_rules::EEnd eEnd =
       stage_rules::Decide_Shot_End(m_score, m_stage_score, action_bullet, m_stage_bullet, is_conti);
   if (eEnd != stage_rules::EEnd::NEXT_SHOT) play_results.push_back(eEnd);

@@ -110,6 +110,8 @@ TEST_F(StagePlayTest, EndOfPlayInItsFixedOrder) {
       EXPECT_EQ(Text_Of(m_pMain->txt_game_bullet), "3");
       for (int nScore : c.extra) Shot(nScore);
     }
+    // A late second end check changes nothing (no second popup, no second result).
+    m_pMain->Check_End_Game();
     EXPECT_EQ(m_pMain->Play_Results(), c.ends);
     EXPECT_EQ(stage_rules::Stars_Of(m_pMain->score_percent()), c.stars);
     if (c.ends.empty()) {
