@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/core/Log.h"
 #include "platform/render/Bitmap.h"
@@ -31,6 +32,16 @@ void UiAtlas::Clear() {
   // Only written rows go up: nothing ever samples the rest of the page.
   dirtyMin_ = dirtyMax_ = 0;
   Touch(0, y + 4 + kPad);
+}
+
+void UiAtlas::ReportFull() {
+  ++resets_;
+  std::map<int, int> sizes;
+  for (const auto& [key, g] : glyphs_) ++sizes[static_cast<int>((key >> 32) & 0xffff)];
+  std::string text;
+  for (const auto& [size, n] : sizes) text += " " + std::to_string(size) + ":" + std::to_string(n);
+  LogWarning("UI atlas: page full; cleared and refilled (" + std::to_string(glyphs_.size()) + " glyphs, " +
+             std::to_string(sprites_.size()) + " sprites; sizes" + text + ")");
 }
 
 void UiAtlas::MarkAllDirty() {
@@ -80,8 +91,7 @@ AtlasRegion UiAtlas::Sprite(const std::shared_ptr<const Bitmap>& bitmap) {
   if (it != sprites_.end() && it->second.source.lock() == bitmap) return it->second.region;
   int x = 0, y = 0;
   if (!Allocate(bitmap->width, bitmap->height, x, y)) {
-    ++resets_;
-    LogWarning("UI atlas: page full; cleared and refilled");
+    ReportFull();
     Clear();
     if (!Allocate(bitmap->width, bitmap->height, x, y)) return {};
   }
@@ -109,10 +119,9 @@ const AtlasGlyph& UiAtlas::Glyph(FontId font, std::uint32_t glyphId, int pixelSi
   if (FontLibrary::Instance().RenderGlyph(font, glyphId, pixelSize, bm) && bm.width > 0 && bm.height > 0) {
     int x = 0, y = 0;
     if (!Allocate(bm.width, bm.height, x, y)) {
-      ++resets_;
-      LogWarning("UI atlas: page full; cleared and refilled");
+      ReportFull();
       Clear();
-      Allocate(bm.width, bm.height, x, y);
+      if (!Allocate(bm.width, bm.height, x, y)) return glyphs_.emplace(key, g).first->second;  // larger than a page
     }
     for (int yy = 0; yy < bm.height; ++yy)
       for (int xx = 0; xx < bm.width; ++xx) {

@@ -6,8 +6,10 @@
 // at the origin serves plain rectangles.
 //
 // When the page is full it is cleared and refilled as things are asked for
-// again (the version changes; entries handed out before are stale). Sprites too
-// big for a page get their own texture from the renderer instead.
+// again (the version changes; entries handed out before are stale), and the
+// warning lists what filled it (glyphs by pixel size, sprites). Sprites too big
+// for a page get their own texture from the renderer instead; the UI renderer
+// keeps texts that are being scaled to a few glyph sizes, so a page lasts.
 //
 // The atlas keeps the CPU pixels and the rows changed since the last upload; the
 // owner uploads them (Upload) into a texture it created from the device. Main
@@ -57,6 +59,8 @@ class UiAtlas {
   std::uint64_t Version() const { return version_; }
   // Times the page was cleared because it was full.
   int Resets() const { return resets_; }
+  // Glyphs on the page (each font, glyph and pixel size once).
+  std::size_t NumGlyphs() const { return glyphs_.size(); }
 
   // Brings `texture` (created by the caller as Rgba8 of Size() squared) up to date.
   void Upload(GraphicsDevice& device, TextureHandle texture);
@@ -66,6 +70,7 @@ class UiAtlas {
  private:
   bool Allocate(int width, int height, int& x, int& y);
   void Clear();
+  void ReportFull();
   void Touch(int y0, int y1);
   AtlasRegion RegionOf(int x, int y, int width, int height) const;
 

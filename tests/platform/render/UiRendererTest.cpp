@@ -1,6 +1,8 @@
 // UI drawing: real pixels through OpenGL, and batching counted on the null device.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/render/UiRenderer.h"
@@ -116,6 +118,47 @@ TEST(UiBatching, FourHundredElementsDrawInAFewCalls) {
     EXPECT_LE(renderer.LastFrame().drawCalls, 4);
   }
   EXPECT_EQ(device->Stats().liveTextures, 0);
+  ResetAppFacts();
+}
+
+// A text being scaled (a popup growing from nothing) is rasterised at a few
+// ladder sizes, not at every pixel size it passes; held still, it gets its exact
+// size. The ladder never rasterises smaller than the text shows.
+TEST(UiGlyphSizes, TextsBeingScaledShareAFewSizes) {
+  std::set<int> ladder;
+  for (int n = 1; n <= 512; ++n) {
+    const int size = UiRenderer::MovingGlyphSize(n);
+    ASSERT_GE(size, n);
+    ASSERT_LE(size, std::max(n + 1, n * 6 / 5));
+    ladder.insert(size);
+  }
+  EXPECT_LE(ladder.size(), 40u);
+
+  InstallUiSpriteInfoProvider();
+  World world;
+  AppFacts::Instance().screenWidth = 720;
+  AppFacts::Instance().screenHeight = 1280;
+  auto device = CreateNullGraphicsDevice();
+  {
+    Renderer renderer(*device);
+    UiRenderer ui(renderer);
+    Node* canvas = AddOverlayCanvas(world);
+    Text* text = AddUiText(canvas, {0, 0}, {700, 200}, "0123456789", 96);
+    renderer.Render();
+    const std::size_t still = ui.Atlas().NumGlyphs();  // one size
+    for (int frame = 1; frame <= 120; ++frame) {
+      text->GetNode()->SetLocalScale(glm::vec3(0.05f + 0.95f * static_cast<float>(frame) / 120.0f));
+      renderer.Render();
+    }
+    EXPECT_LE(ui.Atlas().NumGlyphs(), still * 24) << "a size per frame";
+    EXPECT_EQ(ui.Atlas().Resets(), 0);
+    text->GetNode()->SetLocalScale(glm::vec3(0.8f));
+    renderer.Render();
+    renderer.Render();  // still: the exact size
+    const std::size_t held = ui.Atlas().NumGlyphs();
+    renderer.Render();
+    EXPECT_EQ(ui.Atlas().NumGlyphs(), held);
+  }
   ResetAppFacts();
 }
 
