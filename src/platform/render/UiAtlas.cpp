@@ -17,21 +17,27 @@ UiAtlas::UiAtlas(int size) : size_(std::max(64, size)) { Clear(); }
 UiAtlas::~UiAtlas() = default;
 
 void UiAtlas::Clear() {
-  pixels_.assign(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_) * 4, 0);
+  pending_.clear();
   sprites_.clear();
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++version_;
   int x = 0, y = 0;
   Allocate(4, 4, x, y);
-  for (int yy = y - kPad; yy < y + 4 + kPad; ++yy)
-    for (int xx = x - kPad; xx < x + 4 + kPad; ++xx)
-      std::memset(&pixels_[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(xx)) * 4], 255, 4);
+  Block& white = NewBlock(x - kPad, y - kPad, 4 + 2 * kPad, 4 + 2 * kPad);
+  std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
   // Sample the middle of the block so filtering never reaches its edge.
   white_ = RegionOf(x + 1, y + 1, 2, 2);
-  // Only written rows go up: nothing ever samples the rest of the page.
-  dirtyMin_ = dirtyMax_ = 0;
-  Touch(0, y + 4 + kPad);
+}
+
+UiAtlas::Block& UiAtlas::NewBlock(int x, int y, int width, int height) {
+  Block& b = pending_.emplace_back();
+  b.x = x;
+  b.y = y;
+  b.width = width;
+  b.height = height;
+  b.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  return b;
 }
 
 void UiAtlas::ReportFull() {
@@ -44,19 +50,16 @@ void UiAtlas::ReportFull() {
              std::to_string(sprites_.size()) + " sprites; sizes" + text + ")");
 }
 
-void UiAtlas::MarkAllDirty() {
-  dirtyMin_ = 0;
-  dirtyMax_ = size_;
+std::string UiAtlas::Summary() const {
+  return std::to_string(glyphs_.size()) + " glyphs, " + std::to_string(sprites_.size()) + " sprites, " +
+         std::to_string(shelfY_ + shelfHeight_) + " of " + std::to_string(size_) + " rows, " + std::to_string(resets_) +
+         " resets";
 }
 
-void UiAtlas::Touch(int y0, int y1) {
-  if (dirtyMin_ >= dirtyMax_) {
-    dirtyMin_ = y0;
-    dirtyMax_ = y1;
-  } else {
-    dirtyMin_ = std::min(dirtyMin_, y0);
-    dirtyMax_ = std::max(dirtyMax_, y1);
-  }
+void UiAtlas::ContentsLost() {
+  // Nothing on the page is kept on this side: start a new page, refilled as
+  // things are asked for again.
+  Clear();
 }
 
 bool UiAtlas::Allocate(int width, int height, int& x, int& y) {
@@ -96,15 +99,15 @@ AtlasRegion UiAtlas::Sprite(const std::shared_ptr<const Bitmap>& bitmap) {
     if (!Allocate(bitmap->width, bitmap->height, x, y)) return {};
   }
   const int w = bitmap->width, h = bitmap->height;
-  for (int yy = -kPad; yy < h + kPad; ++yy) {
-    int sy = std::clamp(yy, 0, h - 1);
-    for (int xx = -kPad; xx < w + kPad; ++xx) {
-      int sx = std::clamp(xx, 0, w - 1);
-      std::memcpy(&pixels_[(static_cast<std::size_t>(y + yy) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(x + xx)) * 4],
+  Block& b = NewBlock(x - kPad, y - kPad, w + 2 * kPad, h + 2 * kPad);
+  for (int yy = 0; yy < b.height; ++yy) {
+    int sy = std::clamp(yy - kPad, 0, h - 1);
+    for (int xx = 0; xx < b.width; ++xx) {
+      int sx = std::clamp(xx - kPad, 0, w - 1);
+      std::memcpy(&b.pixels[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(xx)) * 4],
                   &bitmap->pixels[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)) * 4], 4);
     }
   }
-  Touch(y - kPad, y + h + kPad);
   AtlasRegion region = RegionOf(x, y, w, h);
   sprites_[bitmap.get()] = SpriteEntry{bitmap, region};
   return region;
@@ -123,13 +126,15 @@ const AtlasGlyph& UiAtlas::Glyph(FontId font, std::uint32_t glyphId, int pixelSi
       Clear();
       if (!Allocate(bm.width, bm.height, x, y)) return glyphs_.emplace(key, g).first->second;  // larger than a page
     }
-    for (int yy = 0; yy < bm.height; ++yy)
-      for (int xx = 0; xx < bm.width; ++xx) {
-        std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y + yy) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(x + xx)) * 4];
+    // The padding stays clear (no coverage), so filtering fades out at the edge.
+    Block& b = NewBlock(x - kPad, y - kPad, bm.width + 2 * kPad, bm.height + 2 * kPad);
+    for (int yy = 0; yy < b.height; ++yy)
+      for (int xx = 0; xx < b.width; ++xx) {
+        std::uint8_t* p = &b.pixels[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(xx)) * 4];
         p[0] = p[1] = p[2] = 255;
-        p[3] = bm.pixels[static_cast<std::size_t>(yy) * static_cast<std::size_t>(bm.width) + static_cast<std::size_t>(xx)];
+        const bool inside = yy >= kPad && yy < kPad + bm.height && xx >= kPad && xx < kPad + bm.width;
+        p[3] = inside ? bm.pixels[static_cast<std::size_t>(yy - kPad) * static_cast<std::size_t>(bm.width) + static_cast<std::size_t>(xx - kPad)] : 0;
       }
-    Touch(y - kPad, y + bm.height + kPad);
     g.region = RegionOf(x, y, bm.width, bm.height);
     g.width = bm.width;
     g.height = bm.height;
@@ -140,10 +145,8 @@ const AtlasGlyph& UiAtlas::Glyph(FontId font, std::uint32_t glyphId, int pixelSi
 }
 
 void UiAtlas::Upload(GraphicsDevice& device, TextureHandle texture) {
-  if (dirtyMin_ >= dirtyMax_) return;
-  int y0 = std::max(0, dirtyMin_), y1 = std::min(size_, dirtyMax_);
-  device.UpdateTexture(texture, 0, y0, size_, y1 - y0, &pixels_[static_cast<std::size_t>(y0) * static_cast<std::size_t>(size_) * 4]);
-  dirtyMin_ = dirtyMax_ = 0;
+  for (const Block& b : pending_) device.UpdateTexture(texture, b.x, b.y, b.width, b.height, b.pixels.data());
+  pending_.clear();
 }
 
 }  // namespace eng

@@ -11,13 +11,15 @@
 // for a page get their own texture from the renderer instead; the UI renderer
 // keeps texts that are being scaled to a few glyph sizes, so a page lasts.
 //
-// The atlas keeps the CPU pixels and the rows changed since the last upload; the
-// owner uploads them (Upload) into a texture it created from the device. Main
-// thread only.
+// The atlas keeps no copy of the page: each entry's pixels (with its edge)
+// wait in a small block until the owner uploads them (Upload) into the texture
+// it created from the device, and are freed then. A texture that lost its
+// contents starts a new page (ContentsLost). Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -64,20 +66,26 @@ class UiAtlas {
 
   // Brings `texture` (created by the caller as Rgba8 of Size() squared) up to date.
   void Upload(GraphicsDevice& device, TextureHandle texture);
-  // Forces a full upload next time (a texture that lost its contents).
-  void MarkAllDirty();
+  // The texture lost what was uploaded (made again): a new page, refilled as
+  // things are asked for (the version changes).
+  void ContentsLost();
+  // What the page holds, for the log: glyphs, sprites, rows in use, resets.
+  std::string Summary() const;
 
  private:
   bool Allocate(int width, int height, int& x, int& y);
   void Clear();
   void ReportFull();
-  void Touch(int y0, int y1);
+  struct Block {
+    int x = 0, y = 0, width = 0, height = 0;  // on the page, top-left origin
+    std::vector<std::uint8_t> pixels;       // RGBA, rows top first
+  };
+  Block& NewBlock(int x, int y, int width, int height);
   AtlasRegion RegionOf(int x, int y, int width, int height) const;
 
   int size_;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<Block> pending_;  // written since the last upload
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-  int dirtyMin_ = 0, dirtyMax_ = 0;
   std::uint64_t version_ = 1;
   int resets_ = 0;
   AtlasRegion white_;

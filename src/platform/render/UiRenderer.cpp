@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
@@ -58,6 +59,7 @@ void InstallUiSpriteInfoProvider() {
 UiRenderer::UiRenderer(Renderer& renderer) : renderer_(renderer) { renderer_.AddPass(this); }
 
 UiRenderer::~UiRenderer() {
+  LogInfo("UI atlas: " + atlas_.Summary());
   renderer_.RemovePass(this);
   Release();
 }
@@ -72,9 +74,9 @@ void UiRenderer::BeginFrame(Renderer&) {
   BuildUiDrawList(list_);
   if (!atlasTexture_) {
     atlasTexture_ = renderer_.Device().CreateTexture(atlas_.Size(), atlas_.Size(), TextureFormat::Rgba8, nullptr, true);
-    // A texture made again after Release gets the whole page; the first one
-    // only ever needs the rows written since.
-    if (atlasUploaded_) atlas_.MarkAllDirty();
+    // A texture made again after Release starts a new page; the first one
+    // gets what was written since.
+    if (atlasUploaded_) atlas_.ContentsLost();
   }
   textScales_.clear();
   BuildAll();
