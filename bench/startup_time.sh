@@ -56,3 +56,12 @@ printf 'startup_time: %.3f s to input (median of %d), prescribed waits %.2f s, o
   "$median" "$runs" "$prescribed" "$own_ms" "$rss"
 # The steps of the last run: real time against game time at each step.
 grep -o 'Start-up: .*' "$work/err$runs" | sed 's/^/  /'
+# The same chain headless on the virtual clock (frames of exactly 1/fps): game
+# time at the request of the main scene against the waits prescribed up to that
+# step (all but the two fades at the end).
+printf 'wait-scene 01.MainScene 60\nquit\n' >"$work/headless.txt"
+"$bin" --headless --country US --data-dir "$work/headless-data" --verbose --script "$work/headless.txt" \
+  >/dev/null 2>"$work/headless-err" || true
+grep -o 'Start-up: 01.MainScene at .*' "$work/headless-err" |
+  sed 's/.*, \([0-9.]*\) s game/\1/' |
+  awk -v p="$prescribed" '{printf "startup_time: headless, 01.MainScene asked for at %.3f s of game time, prescribed %.2f s, own %d ms\n", $1, p - 0.3, ($1 - p + 0.3) * 1000 + 0.5}'
