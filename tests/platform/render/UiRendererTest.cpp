@@ -22,6 +22,15 @@ int InkIn(const Bitmap& img, int x0, int y0, int x1, int y1) {
   return n;
 }
 
+// Headless UI drawing: bare sprite names resolve, a 720 x 1280 screen, the null
+// device. The test resets the app facts at its end.
+auto NullUiDevice() {
+  InstallUiSpriteInfoProvider();
+  AppFacts::Instance().screenWidth = 720;
+  AppFacts::Instance().screenHeight = 1280;
+  return CreateNullGraphicsDevice();
+}
+
 class UiGl : public ::testing::Test, private FreshServices {
  protected:
   void SetUp() override {
@@ -90,11 +99,8 @@ TEST_F(UiGl, FilledAndSlicedImagesCoverTheirParts) {
 }
 
 TEST(UiBatching, FourHundredElementsDrawInAFewCalls) {
-  InstallUiSpriteInfoProvider();
   World world;
-  AppFacts::Instance().screenWidth = 720;
-  AppFacts::Instance().screenHeight = 1280;
-  auto device = CreateNullGraphicsDevice();
+  auto device = NullUiDevice();
   {
     Renderer renderer(*device);
     UiRenderer ui(renderer);
@@ -134,11 +140,8 @@ TEST(UiGlyphSizes, TextsBeingScaledShareAFewSizes) {
   }
   EXPECT_LE(ladder.size(), 40u);
 
-  InstallUiSpriteInfoProvider();
   World world;
-  AppFacts::Instance().screenWidth = 720;
-  AppFacts::Instance().screenHeight = 1280;
-  auto device = CreateNullGraphicsDevice();
+  auto device = NullUiDevice();
   {
     Renderer renderer(*device);
     UiRenderer ui(renderer);
