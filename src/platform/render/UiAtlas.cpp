@@ -20,10 +20,12 @@ void UiAtlas::Clear() {
   pending_.clear();
   sprites_.clear();
   glyphs_.clear();
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  shelves_.clear();
+  nextShelfY_ = 0;
   ++version_;
   int x = 0, y = 0;
-  Allocate(4, 4, x, y);
+  // The white block's shelf is never emptied.
+  whiteShelf_ = Allocate(4, 4, x, y);
   Block& white = NewBlock(x - kPad, y - kPad, 4 + 2 * kPad, 4 + 2 * kPad);
   std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
   // Sample the middle of the block so filtering never reaches its edge.
@@ -46,14 +48,13 @@ void UiAtlas::ReportFull() {
   for (const auto& [key, g] : glyphs_) ++sizes[static_cast<int>((key >> 32) & 0xffff)];
   std::string text;
   for (const auto& [size, n] : sizes) text += " " + std::to_string(size) + ":" + std::to_string(n);
-  LogWarning("UI atlas: page full; cleared and refilled (" + std::to_string(glyphs_.size()) + " glyphs, " +
-             std::to_string(sprites_.size()) + " sprites; sizes" + text + ")");
+  LogWarning("UI atlas: page full; cleared and refilled (" + Summary() + "; glyph sizes" + text + ")");
 }
 
 std::string UiAtlas::Summary() const {
   return std::to_string(glyphs_.size()) + " glyphs, " + std::to_string(sprites_.size()) + " sprites, " +
-         std::to_string(shelfY_ + shelfHeight_) + " of " + std::to_string(size_) + " rows, " + std::to_string(resets_) +
-         " resets";
+         std::to_string(nextShelfY_) + " of " + std::to_string(size_) + " rows in " + std::to_string(shelves_.size()) +
+         " shelves, " + std::to_string(evictions_) + " shelves reused, " + std::to_string(resets_) + " resets";
 }
 
 void UiAtlas::ContentsLost() {
@@ -62,20 +63,91 @@ void UiAtlas::ContentsLost() {
   Clear();
 }
 
-bool UiAtlas::Allocate(int width, int height, int& x, int& y) {
-  int w = width + 2 * kPad, h = height + 2 * kPad;
-  if (w > size_ || h > size_) return false;
-  if (shelfX_ + w > size_) {
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
+namespace {
+// Shelf heights come in classes a quarter apart (rounded up to 4 rows), so
+// glyphs of one size share shelves and little height is wasted.
+int ShelfClass(int h) {
+  int c = 4;
+  while (c < h) c = std::max(c + 4, (c * 5 / 4 + 3) / 4 * 4);
+  return c;
+}
+}  // namespace
+
+int UiAtlas::Place(int w, int h, int& x, int& y) {
+  const int height = ShelfClass(h);
+  // The lowest shelf in use with room, up to twice as tall as needed.
+  int found = -1;
+  for (std::size_t i = 0; i < shelves_.size(); ++i) {
+    const Shelf& s = shelves_[i];
+    if (s.x > 0 && s.height >= height && s.height <= 2 * height && s.x + w <= size_ &&
+        (found < 0 || s.height < shelves_[static_cast<std::size_t>(found)].height))
+      found = static_cast<int>(i);
   }
-  if (shelfY_ + h > size_) return false;
-  x = shelfX_ + kPad;
-  y = shelfY_ + kPad;
-  shelfX_ += w;
-  shelfHeight_ = std::max(shelfHeight_, h);
+  // An empty shelf at least as tall; what it has beyond the class stays empty.
+  for (std::size_t i = 0; i < shelves_.size() && found < 0; ++i) {
+    if (shelves_[i].x != 0 || shelves_[i].height < height) continue;
+    if (shelves_[i].height > height) {
+      const Shelf rest{shelves_[i].y + height, shelves_[i].height - height, 0, 0};
+      shelves_[i].height = height;
+      shelves_.push_back(rest);
+    }
+    found = static_cast<int>(i);
+  }
+  if (found < 0) {
+    if (nextShelfY_ + height > size_) return -1;
+    shelves_.push_back(Shelf{nextShelfY_, height, 0, frame_});
+    nextShelfY_ += height;
+    found = static_cast<int>(shelves_.size() - 1);
+  }
+  Shelf& s = shelves_[static_cast<std::size_t>(found)];
+  x = s.x + kPad;
+  y = s.y + kPad;
+  s.x += w;
+  return found;
+}
+
+bool UiAtlas::EvictLeastRecent() {
+  // The oldest quarter of the shelves not used in this frame (at least one) go.
+  std::vector<std::size_t> idle;
+  for (std::size_t i = 0; i < shelves_.size(); ++i)
+    if (shelves_[i].lastUsed < frame_ && shelves_[i].x > 0 && static_cast<int>(i) != whiteShelf_) idle.push_back(i);
+  if (idle.empty()) return false;
+  std::sort(idle.begin(), idle.end(), [&](std::size_t a, std::size_t b) { return shelves_[a].lastUsed < shelves_[b].lastUsed; });
+  idle.resize(std::max<std::size_t>(1, idle.size() / 4));
+  std::vector<bool> gone(shelves_.size(), false);
+  for (std::size_t i : idle) {
+    gone[i] = true;
+    shelves_[i].x = 0;
+  }
+  std::erase_if(glyphs_, [&](const auto& kv) { return kv.second.shelf >= 0 && gone[static_cast<std::size_t>(kv.second.shelf)]; });
+  std::erase_if(sprites_, [&](const auto& kv) { return kv.second.shelf >= 0 && gone[static_cast<std::size_t>(kv.second.shelf)]; });
+  evictions_ += static_cast<int>(idle.size());
+  // Empty shelves that touch join into one, so a taller entry fits there. A
+  // joined-away shelf keeps its index with no rows (nothing refers to it).
+  std::vector<std::size_t> empty;
+  for (std::size_t i = 0; i < shelves_.size(); ++i)
+    if (shelves_[i].x == 0 && shelves_[i].height > 0) empty.push_back(i);
+  std::sort(empty.begin(), empty.end(), [&](std::size_t a, std::size_t b) { return shelves_[a].y < shelves_[b].y; });
+  for (std::size_t k = 1, head = empty.empty() ? 0 : empty[0]; k < empty.size(); ++k) {
+    Shelf& first = shelves_[head];
+    Shelf& next = shelves_[empty[k]];
+    if (first.y + first.height == next.y) {
+      first.height += next.height;
+      next.height = 0;
+    } else {
+      head = empty[k];
+    }
+  }
   return true;
+}
+
+int UiAtlas::Allocate(int width, int height, int& x, int& y) {
+  int w = width + 2 * kPad, h = height + 2 * kPad;
+  if (w > size_ || h > size_) return -1;
+  int shelf = Place(w, h, x, y);
+  while (shelf < 0 && EvictLeastRecent()) shelf = Place(w, h, x, y);
+  if (shelf >= 0) Use(shelf);
+  return shelf;
 }
 
 AtlasRegion UiAtlas::RegionOf(int x, int y, int width, int height) const {
@@ -91,12 +163,17 @@ AtlasRegion UiAtlas::RegionOf(int x, int y, int width, int height) const {
 AtlasRegion UiAtlas::Sprite(const std::shared_ptr<const Bitmap>& bitmap) {
   if (!bitmap || bitmap->Empty() || bitmap->width > MaxSpriteEdge() || bitmap->height > MaxSpriteEdge()) return {};
   auto it = sprites_.find(bitmap.get());
-  if (it != sprites_.end() && it->second.source.lock() == bitmap) return it->second.region;
+  if (it != sprites_.end() && it->second.source.lock() == bitmap) {
+    Use(it->second.shelf);
+    return it->second.region;
+  }
   int x = 0, y = 0;
-  if (!Allocate(bitmap->width, bitmap->height, x, y)) {
+  int shelf = Allocate(bitmap->width, bitmap->height, x, y);
+  if (shelf < 0) {
     ReportFull();
     Clear();
-    if (!Allocate(bitmap->width, bitmap->height, x, y)) return {};
+    shelf = Allocate(bitmap->width, bitmap->height, x, y);
+    if (shelf < 0) return {};
   }
   const int w = bitmap->width, h = bitmap->height;
   Block& b = NewBlock(x - kPad, y - kPad, w + 2 * kPad, h + 2 * kPad);
@@ -109,22 +186,28 @@ AtlasRegion UiAtlas::Sprite(const std::shared_ptr<const Bitmap>& bitmap) {
     }
   }
   AtlasRegion region = RegionOf(x, y, w, h);
-  sprites_[bitmap.get()] = SpriteEntry{bitmap, region};
+  sprites_[bitmap.get()] = SpriteEntry{bitmap, region, shelf};
   return region;
 }
 
 const AtlasGlyph& UiAtlas::Glyph(FontId font, std::uint32_t glyphId, int pixelSize) {
   std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 48) ^
                       (static_cast<std::uint64_t>(pixelSize & 0xffff) << 32) ^ glyphId;
-  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+    if (it->second.shelf >= 0) Use(it->second.shelf);
+    return it->second.glyph;
+  }
   AtlasGlyph g;
   GlyphBitmap bm;
+  int shelf = -1;
   if (FontLibrary::Instance().RenderGlyph(font, glyphId, pixelSize, bm) && bm.width > 0 && bm.height > 0) {
     int x = 0, y = 0;
-    if (!Allocate(bm.width, bm.height, x, y)) {
+    shelf = Allocate(bm.width, bm.height, x, y);
+    if (shelf < 0) {
       ReportFull();
       Clear();
-      if (!Allocate(bm.width, bm.height, x, y)) return glyphs_.emplace(key, g).first->second;  // larger than a page
+      shelf = Allocate(bm.width, bm.height, x, y);
+      if (shelf < 0) return glyphs_.emplace(key, GlyphEntry{g, -1}).first->second.glyph;  // larger than a page
     }
     // The padding stays clear (no coverage), so filtering fades out at the edge.
     Block& b = NewBlock(x - kPad, y - kPad, bm.width + 2 * kPad, bm.height + 2 * kPad);
@@ -141,7 +224,7 @@ const AtlasGlyph& UiAtlas::Glyph(FontId font, std::uint32_t glyphId, int pixelSi
     g.left = bm.left;
     g.top = bm.top;
   }
-  return glyphs_.emplace(key, g).first->second;
+  return glyphs_.emplace(key, GlyphEntry{g, shelf}).first->second.glyph;
 }
 
 void UiAtlas::Upload(GraphicsDevice& device, TextureHandle texture) {

@@ -5,11 +5,15 @@
 // filtering); glyphs go in as white with their coverage as alpha. A white block
 // at the origin serves plain rectangles.
 //
-// When the page is full it is cleared and refilled as things are asked for
-// again (the version changes; entries handed out before are stale), and the
-// warning lists what filled it (glyphs by pixel size, sprites). Sprites too big
-// for a page get their own texture from the renderer instead; the UI renderer
-// keeps texts that are being scaled to a few glyph sizes, so a page lasts.
+// Entries are packed in shelves (rows of one height class). The owner calls
+// BeginFrame once a frame; each use of an entry marks its shelf used in that
+// frame. When no shelf has room, the shelves least recently used (never one
+// used in the current frame) are emptied and reused, and their entries are
+// dropped (asked for again, they come back). Only when that frees nothing, the
+// whole page is cleared and refilled (the version changes; entries handed out
+// before are stale), with a warning listing what filled it. Sprites too big for
+// a page get their own texture from the renderer instead; the UI renderer keeps
+// texts that are being scaled to a few glyph sizes.
 //
 // The atlas keeps no copy of the page: each entry's pixels (with its edge)
 // wait in a small block until the owner uploads them (Upload) into the texture
@@ -59,8 +63,12 @@ class UiAtlas {
   // (a space) has a zero size and an invalid region.
   const AtlasGlyph& Glyph(FontId font, std::uint32_t glyphId, int pixelSize);
   std::uint64_t Version() const { return version_; }
+  // Starts a frame: entries used from now on count as used in it.
+  void BeginFrame() { ++frame_; }
   // Times the page was cleared because it was full.
   int Resets() const { return resets_; }
+  // Shelves emptied for reuse because the page had no room.
+  int Evictions() const { return evictions_; }
   // Glyphs on the page (each font, glyph and pixel size once).
   std::size_t NumGlyphs() const { return glyphs_.size(); }
 
@@ -73,7 +81,15 @@ class UiAtlas {
   std::string Summary() const;
 
  private:
-  bool Allocate(int width, int height, int& x, int& y);
+  struct Shelf {
+    int y = 0, height = 0, x = 0;  // rows y .. y + height; filled up to x
+    std::uint64_t lastUsed = 0;    // frame
+  };
+  // Room for an entry (padding included); the shelf's index, or -1.
+  int Allocate(int width, int height, int& x, int& y);
+  int Place(int w, int h, int& x, int& y);
+  bool EvictLeastRecent();
+  void Use(int shelf) { shelves_[static_cast<std::size_t>(shelf)].lastUsed = frame_; }
   void Clear();
   void ReportFull();
   struct Block {
@@ -85,16 +101,25 @@ class UiAtlas {
 
   int size_;
   std::vector<Block> pending_;  // written since the last upload
-  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  std::vector<Shelf> shelves_;
+  int nextShelfY_ = 0;  // rows below are not in any shelf yet
+  std::uint64_t frame_ = 1;
+  int evictions_ = 0;
+  int whiteShelf_ = -1;  // never emptied
   std::uint64_t version_ = 1;
   int resets_ = 0;
   AtlasRegion white_;
   struct SpriteEntry {
     std::weak_ptr<const Bitmap> source;
     AtlasRegion region;
+    int shelf = -1;
+  };
+  struct GlyphEntry {
+    AtlasGlyph glyph;
+    int shelf = -1;  // -1: nothing on the page (an empty glyph)
   };
   std::unordered_map<const Bitmap*, SpriteEntry> sprites_;
-  std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+  std::unordered_map<std::uint64_t, GlyphEntry> glyphs_;
 };
 
 }  // namespace eng

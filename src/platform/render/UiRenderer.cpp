@@ -79,6 +79,7 @@ void UiRenderer::BeginFrame(Renderer&) {
     if (atlasUploaded_) atlas_.ContentsLost();
   }
   textScales_.clear();
+  atlas_.BeginFrame();
   BuildAll();
   lastTextScales_.swap(textScales_);
   atlas_.Upload(renderer_.Device(), atlasTexture_);

@@ -5,7 +5,9 @@
 
 #include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
+#include "platform/render/UiAtlas.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/ui/FontLibrary.h"
 
 namespace eng {
 namespace {
@@ -163,6 +165,29 @@ TEST(UiGlyphSizes, TextsBeingScaledShareAFewSizes) {
     EXPECT_EQ(ui.Atlas().NumGlyphs(), held);
   }
   ResetAppFacts();
+}
+
+// A page with no room empties the shelves used least recently (never one used
+// in this frame) instead of clearing everything: what a frame keeps drawing
+// stays where it is, what was drawn long ago comes back when asked for.
+TEST(UiAtlasPage, FullPageReusesTheShelvesUsedLeastRecently) {
+  FreshServices fresh;
+  UiAtlas atlas(512);
+  const FontId font = FontLibrary::Instance().DefaultFont();
+  atlas.BeginFrame();
+  const AtlasRegion kept = atlas.Glyph(font, 36, 20).region;
+  ASSERT_TRUE(kept.valid);
+  for (int frame = 0; frame < 60; ++frame) {
+    atlas.BeginFrame();
+    ASSERT_EQ(atlas.Glyph(font, 36, 20).region.uvMin, kept.uvMin) << "frame " << frame << ": " << atlas.Summary();
+    for (std::uint32_t glyph = 36; glyph < 60; ++glyph) atlas.Glyph(font, glyph, 16 + frame % 30);
+  }
+  EXPECT_EQ(atlas.Resets(), 0);
+  EXPECT_GT(atlas.Evictions(), 0);
+  // One frame needing more than the whole page still clears it.
+  atlas.BeginFrame();
+  for (std::uint32_t glyph = 36; glyph < 200; ++glyph) atlas.Glyph(font, glyph, 90);
+  EXPECT_GE(atlas.Resets(), 1);
 }
 
 }  // namespace
