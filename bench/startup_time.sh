@@ -15,7 +15,7 @@ bin=$build/src/app/longshot
 source "$here/../tests/app/xvfb.bash"
 work=$(mktemp -d "${TMPDIR:-/tmp}/startup_time.XXXXXX")
 trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb 720x1280
+start_xvfb "${SIZE:-720x1280}"
 
 # The waits of the chain with prompt replies and no popup (seconds): init 3 x 0.15,
 # splash 0.15 + 2, start 2 x 0.15, set-up 3 x 0.15, agree 2 x 0.15, late set-up
@@ -27,12 +27,14 @@ one_run() {
   local n=$1 data="$work/data$n"
   local t0 t1 rss pid
   t0=$(date +%s.%N)
-  coproc GAME { SDL_AUDIODRIVER=dummy exec "$bin" --size 540x960 --country US --data-dir "$data" --verbose \
+  coproc GAME { SDL_AUDIODRIVER=dummy exec "$bin" --size "${SIZE:-720x1280}" --country US --data-dir "$data" --verbose \
                   --script - 2>"$work/err$n"; }
   pid=$GAME_PID
   exec {to}>&"${GAME[1]}" {from}<&"${GAME[0]}"
   echo "wait-scene 01.MainScene 60" >&$to
-  read -r -t 90 line <&$from
+  # Log lines written before the driver takes the standard output come first.
+  line="["
+  while [ "${line#\[}" != "$line" ]; do read -r -t 90 line <&$from || break; done
   echo "wait-gone SceneMTouchResponder_ScreenFTouchResponder 10" >&$to
   read -r -t 30 line2 <&$from
   t1=$(date +%s.%N)
@@ -54,3 +56,12 @@ printf 'startup_time: %.3f s to input (median of %d), prescribed waits %.2f s, o
   "$median" "$runs" "$prescribed" "$own_ms" "$rss"
 # The steps of the last run: real time against game time at each step.
 grep -o 'Start-up: .*' "$work/err$runs" | sed 's/^/  /'
+# The same chain headless on the virtual clock (frames of exactly 1/fps): game
+# time at the request of the main scene against the waits prescribed up to that
+# step (all but the two fades at the end).
+printf 'wait-scene 01.MainScene 60\nquit\n' >"$work/headless.txt"
+"$bin" --headless --country US --data-dir "$work/headless-data" --verbose --script "$work/headless.txt" \
+  >/dev/null 2>"$work/headless-err" || true
+grep -o 'Start-up: 01.MainScene at .*' "$work/headless-err" |
+  sed 's/.*, \([0-9.]*\) s game/\1/' |
+  awk -v p="$prescribed" '{printf "startup_time: headless, 01.MainScene asked for at %.3f s of game time, prescribed %.2f s, own %d ms\n", $1, p - 0.3, ($1 - p + 0.3) * 1000 + 0.5}'

@@ -20,12 +20,7 @@
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
-#include "platform/sdk/AdsSdk.h"
-#include "platform/sdk/AdvertisingId.h"
-#include "platform/sdk/AnalyticsService.h"
-#include "platform/sdk/DevicePlugin.h"
-#include "platform/sdk/Permissions.h"
-#include "platform/sdk/SocialService.h"
+#include "platform/sdk/StandInService.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -54,15 +49,9 @@ int main(int argc, char** argv) {
   facts.storeVersion = options.storeVersion;
   if (options.adSeconds) facts.rewardAdSeconds = *options.adSeconds;
   if (options.seed) eng::Random::Instance().Seed(*options.seed);
-  if (options.headless) {
-    // Unpaced virtual frames would let a stand-in's few real milliseconds pass as
-    // minutes of game time: the device answers by the next frame instead.
-    for (eng::StandInService* service :
-         {static_cast<eng::StandInService*>(&eng::DevicePlugin::Instance()), static_cast<eng::StandInService*>(&eng::Permissions::Instance()),
-          static_cast<eng::StandInService*>(&eng::AdsSdk::Instance()), static_cast<eng::StandInService*>(&eng::AdvertisingId::Instance()),
-          static_cast<eng::StandInService*>(&eng::AnalyticsService::Instance()), static_cast<eng::StandInService*>(&eng::SocialService::Instance())})
-      service->SetMode(eng::StandInService::Mode::Immediate);
-  }
+  // Unpaced virtual frames would let a stand-in's few real milliseconds pass as
+  // minutes of game time: headless, every device stand-in answers by the next frame.
+  if (options.headless) eng::StandInService::SetDefaultMode(eng::StandInService::Mode::Immediate);
 
   eng::RegisterEngineComponents();
   RegisterFrameworkComponents();

@@ -7,17 +7,12 @@
 #include "game/main/SubMainSceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
-
-template <typename T>
-eng::Handle<T> Child(eng::Node* a_oRoot, std::string_view a_oName) {
-  eng::Node* pNode = a_oRoot->FindInSubtree(a_oName);
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
 
 bool Is_Claimed(int a_nNum) {
   const auto& oClaims = DataManager::Game_Data.main_gift;
@@ -34,11 +29,11 @@ std::string CGiftInfo::Box_Key(int box, bool opened) {
 
 void CGiftInfo::Find_Refs() {
   eng::Node* pNode = GetNode();
-  img_gift_close = Child<eng::Image>(pNode, "img_gift_close");
-  txt_gift_close = Child<eng::Text>(pNode, "txt_gift_close");
+  img_gift_close = eng::FindBelow<eng::Image>(pNode, "img_gift_close");
+  txt_gift_close = eng::FindBelow<eng::Text>(pNode, "txt_gift_close");
   obj_reward = eng::Handle<eng::Node>(pNode->FindInSubtree("obj_reward"));
-  img_item = Child<eng::Image>(pNode, "img_item");
-  txt_reward = Child<eng::Text>(pNode, "txt_reward");
+  img_item = eng::FindBelow<eng::Image>(pNode, "img_item");
+  txt_reward = eng::FindBelow<eng::Text>(pNode, "txt_reward");
   obj_gift_new = eng::Handle<eng::Node>(pNode->FindInSubtree("img_gift_close_new"));
 }
 

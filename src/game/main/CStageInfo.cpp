@@ -5,6 +5,7 @@
 #include "game/data/DataManager.h"
 #include "game/main/SubMainSceneManager.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -12,12 +13,6 @@
 namespace {
 
 const eng::Color LOCKED_TINT{0.55f, 0.58f, 0.64f, 1.0f};
-
-template <typename T>
-eng::Handle<T> Child(eng::Node* a_oRoot, std::string_view a_oName) {
-  eng::Node* pNode = a_oRoot->FindInSubtree(a_oName);
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
 
 std::vector<eng::Handle<eng::Image>> Images_Below(eng::Node* a_oRoot, std::string_view a_oName) {
   std::vector<eng::Handle<eng::Image>> oList;
@@ -57,9 +52,9 @@ void CStageInfo::Find_Refs() {
   m_bFound = true;
   eng::Node* pNode = GetNode();
   img_bg = eng::Handle<eng::Image>(pNode->GetComponent<eng::Image>());
-  img_type = Child<eng::Image>(pNode, "img_type");
-  img_pick = Child<eng::Image>(pNode, "img_pick");
-  txt_stage_level = Child<eng::Text>(pNode, "txt_stage_level");
+  img_type = eng::FindBelow<eng::Image>(pNode, "img_type");
+  img_pick = eng::FindBelow<eng::Image>(pNode, "img_pick");
+  txt_stage_level = eng::FindBelow<eng::Text>(pNode, "txt_stage_level");
   img_stars = Images_Below(pNode, "obj_star");
   img_stars_bg = Images_Below(pNode, "obj_star_bg");
 }

@@ -6,6 +6,7 @@
 #include "framework/shell/KCDefine.h"
 #include "game/data/DataManager.h"
 #include "game/main/CGiftInfo.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -21,20 +22,10 @@ namespace {
 
 using NodeRef = SubMainSceneManager::NodeRef;
 
-eng::Node* FindBelow(eng::Node* a_oRoot, std::string_view a_oName) {
-  return a_oRoot != nullptr ? a_oRoot->FindInSubtree(a_oName) : nullptr;
-}
-
-template <typename T>
-eng::Handle<T> FindRef(eng::Node* a_oRoot, std::string_view a_oName) {
-  eng::Node* pNode = FindBelow(a_oRoot, a_oName);
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
-
 template <typename T>
 std::vector<eng::Handle<T>> FindList(eng::Node* a_oRoot, std::string_view a_oName) {
   std::vector<eng::Handle<T>> oList;
-  if (eng::Node* pNode = FindBelow(a_oRoot, a_oName))
+  if (eng::Node* pNode = eng::FindBelow(a_oRoot, a_oName))
     for (T* pItem : pNode->GetComponentsInChildren<T>(true)) oList.emplace_back(pItem);
   return oList;
 }
@@ -44,7 +35,7 @@ std::vector<eng::Handle<T>> FindList(eng::Node* a_oRoot, std::string_view a_oNam
 std::vector<NodeRef> FindNumbered(eng::Node* a_oRoot, const std::string& a_oPrefix, int a_nCount = -1) {
   std::vector<NodeRef> oList;
   for (int i = 0; a_nCount < 0 || i < a_nCount; ++i) {
-    eng::Node* pNode = FindBelow(a_oRoot, a_oPrefix + std::to_string(i));
+    eng::Node* pNode = eng::FindBelow(a_oRoot, a_oPrefix + std::to_string(i));
     if (pNode == nullptr && a_nCount < 0) break;
     oList.emplace_back(pNode);
   }
@@ -111,70 +102,70 @@ void SubMainSceneManager::Find_Refs() {
   eng::Node* pObjBase = SubNode(ENodeRef::OBJ_BASE);
   eng::Node* pObjRoot = SubNode(ENodeRef::OBJ_ROOT);
 
-  Scope_Camera = FindRef<eng::Camera>(Base(), "Scope_Camera");
+  Scope_Camera = eng::FindBelow<eng::Camera>(Base(), "Scope_Camera");
 
-  obj_ui_main = FindBelow(pUI, "obj_ui_main");
-  txt_main_stage = FindRef<eng::Text>(pUI, "txt_main_stage");
-  scroll_stage = FindRef<eng::ScrollRect>(pUI, "scroll_stage");
-  obj_ui_game = FindBelow(pUI, "obj_ui_game");
-  obj_scope = FindRef<eng::Image>(pUI, "obj_scope");
-  obj_game_cross = FindRef<eng::Image>(pUI, "obj_game_cross");
-  obj_game_shotgun = FindRef<eng::Image>(pUI, "obj_game_shotgun");
+  obj_ui_main = eng::FindBelow(pUI, "obj_ui_main");
+  txt_main_stage = eng::FindBelow<eng::Text>(pUI, "txt_main_stage");
+  scroll_stage = eng::FindBelow<eng::ScrollRect>(pUI, "scroll_stage");
+  obj_ui_game = eng::FindBelow(pUI, "obj_ui_game");
+  obj_scope = eng::FindBelow<eng::Image>(pUI, "obj_scope");
+  obj_game_cross = eng::FindBelow<eng::Image>(pUI, "obj_game_cross");
+  obj_game_shotgun = eng::FindBelow<eng::Image>(pUI, "obj_game_shotgun");
 
-  obj_left_main = FindBelow(pLeft, "obj_left_main");
-  btn_main_stage_prev = FindRef<eng::Button>(pLeft, "btn_main_stage_prev");
-  btn_main_gun_ads = FindRef<eng::Button>(pLeft, "btn_main_gun_ads");
-  obj_left_game = FindBelow(pLeft, "obj_left_game");
+  obj_left_main = eng::FindBelow(pLeft, "obj_left_main");
+  btn_main_stage_prev = eng::FindBelow<eng::Button>(pLeft, "btn_main_stage_prev");
+  btn_main_gun_ads = eng::FindBelow<eng::Button>(pLeft, "btn_main_gun_ads");
+  obj_left_game = eng::FindBelow(pLeft, "obj_left_game");
 
-  obj_right_main = FindBelow(pRight, "obj_right_main");
-  btn_main_gun = FindRef<eng::Button>(pRight, "btn_main_gun");
-  btn_main_stage_next = FindRef<eng::Button>(pRight, "btn_main_stage_next");
-  obj_right_game = FindBelow(pRight, "obj_right_game");
-  btn_game_gun = FindRef<eng::Button>(pRight, "btn_game_gun");
-  obj_game_gun_slot = FindBelow(pRight, "obj_game_gun_slot");
-  scroll_game_gun = FindRef<eng::ScrollRect>(pRight, "scroll_game_gun");
-  btn_game_gun_back = FindRef<eng::Button>(pRight, "btn_game_gun_back");
+  obj_right_main = eng::FindBelow(pRight, "obj_right_main");
+  btn_main_gun = eng::FindBelow<eng::Button>(pRight, "btn_main_gun");
+  btn_main_stage_next = eng::FindBelow<eng::Button>(pRight, "btn_main_stage_next");
+  obj_right_game = eng::FindBelow(pRight, "obj_right_game");
+  btn_game_gun = eng::FindBelow<eng::Button>(pRight, "btn_game_gun");
+  obj_game_gun_slot = eng::FindBelow(pRight, "obj_game_gun_slot");
+  scroll_game_gun = eng::FindBelow<eng::ScrollRect>(pRight, "scroll_game_gun");
+  btn_game_gun_back = eng::FindBelow<eng::Button>(pRight, "btn_game_gun_back");
 
-  obj_top_main = FindBelow(pTop, "obj_top_main");
-  obj_coin_anim = FindBelow(pTop, "obj_coin_anim");
+  obj_top_main = eng::FindBelow(pTop, "obj_top_main");
+  obj_coin_anim = eng::FindBelow(pTop, "obj_coin_anim");
   coin_anims = FindList<eng::Image>(pTop, "obj_coin_anim");
-  img_main_coin = FindRef<eng::Image>(pTop, "img_main_coin");
-  txt_main_coin = FindRef<eng::Text>(pTop, "txt_main_coin");
-  btn_main_setting = FindRef<eng::Button>(pTop, "btn_main_setting");
-  obj_main_gift_close = FindRef<eng::Button>(pTop, "obj_main_gift_close");
-  img_gift_close_new = FindRef<eng::Image>(pTop, "img_gift_close_new");
-  img_gift_close_star = FindRef<eng::Image>(pTop, "img_gift_close_star");
-  txt_gift_close_star = FindRef<eng::Text>(pTop, "txt_gift_close_star");
-  obj_main_gift_open = FindBelow(pTop, "obj_main_gift_open");
-  img_gift_open_star = FindRef<eng::Image>(pTop, "img_gift_open_star");
-  txt_gift_open_star = FindRef<eng::Text>(pTop, "txt_gift_open_star");
-  slider_gift_open = FindRef<eng::Slider>(pTop, "slider_gift_open");
+  img_main_coin = eng::FindBelow<eng::Image>(pTop, "img_main_coin");
+  txt_main_coin = eng::FindBelow<eng::Text>(pTop, "txt_main_coin");
+  btn_main_setting = eng::FindBelow<eng::Button>(pTop, "btn_main_setting");
+  obj_main_gift_close = eng::FindBelow<eng::Button>(pTop, "obj_main_gift_close");
+  img_gift_close_new = eng::FindBelow<eng::Image>(pTop, "img_gift_close_new");
+  img_gift_close_star = eng::FindBelow<eng::Image>(pTop, "img_gift_close_star");
+  txt_gift_close_star = eng::FindBelow<eng::Text>(pTop, "txt_gift_close_star");
+  obj_main_gift_open = eng::FindBelow(pTop, "obj_main_gift_open");
+  img_gift_open_star = eng::FindBelow<eng::Image>(pTop, "img_gift_open_star");
+  txt_gift_open_star = eng::FindBelow<eng::Text>(pTop, "txt_gift_open_star");
+  slider_gift_open = eng::FindBelow<eng::Slider>(pTop, "slider_gift_open");
   obj_gift_open = FindList<CGiftInfo>(pTop, "obj_main_gift_open");
-  btn_gift_close = FindRef<eng::Button>(pTop, "btn_gift_close");
-  txt_life_time = FindRef<eng::Text>(pTop, "txt_life_time");
-  txt_life = FindRef<eng::Text>(pTop, "txt_life");
-  obj_top_game = FindBelow(pTop, "obj_top_game");
-  txt_game_stat_score = FindRef<eng::Text>(pTop, "txt_game_stat_score");
-  slider_game_stat = FindRef<eng::Slider>(pTop, "slider_game_stat");
+  btn_gift_close = eng::FindBelow<eng::Button>(pTop, "btn_gift_close");
+  txt_life_time = eng::FindBelow<eng::Text>(pTop, "txt_life_time");
+  txt_life = eng::FindBelow<eng::Text>(pTop, "txt_life");
+  obj_top_game = eng::FindBelow(pTop, "obj_top_game");
+  txt_game_stat_score = eng::FindBelow<eng::Text>(pTop, "txt_game_stat_score");
+  slider_game_stat = eng::FindBelow<eng::Slider>(pTop, "slider_game_stat");
   li_img_stars = FindList<eng::Image>(pTop, "obj_star");
-  obj_game_score = FindBelow(pTop, "obj_game_score");
-  txt_game_score = FindRef<eng::Text>(pTop, "txt_game_score");
-  obj_game_time = FindBelow(pTop, "obj_game_time");
-  slider_game_time = FindRef<eng::Slider>(pTop, "slider_game_time");
-  txt_game_time = FindRef<eng::Text>(pTop, "txt_game_time");
-  btn_game_setting = FindRef<eng::Button>(pTop, "btn_game_setting");
-  txt_game_bullet = FindRef<eng::Text>(pTop, "txt_game_bullet");
+  obj_game_score = eng::FindBelow(pTop, "obj_game_score");
+  txt_game_score = eng::FindBelow<eng::Text>(pTop, "txt_game_score");
+  obj_game_time = eng::FindBelow(pTop, "obj_game_time");
+  slider_game_time = eng::FindBelow<eng::Slider>(pTop, "slider_game_time");
+  txt_game_time = eng::FindBelow<eng::Text>(pTop, "txt_game_time");
+  btn_game_setting = eng::FindBelow<eng::Button>(pTop, "btn_game_setting");
+  txt_game_bullet = eng::FindBelow<eng::Text>(pTop, "txt_game_bullet");
 
-  img_loading = FindRef<eng::Image>(pTopmost, "img_loading");
-  slider_loading = FindRef<eng::Slider>(pTopmost, "slider_loading");
-  txt_loading_title = FindRef<eng::Text>(pTopmost, "txt_loading_title");
+  img_loading = eng::FindBelow<eng::Image>(pTopmost, "img_loading");
+  slider_loading = eng::FindBelow<eng::Slider>(pTopmost, "slider_loading");
+  txt_loading_title = eng::FindBelow<eng::Text>(pTopmost, "txt_loading_title");
 
-  obj_player = FindBelow(pObjRoot, "obj_player");
+  obj_player = eng::FindBelow(pObjRoot, "obj_player");
   obj_sniper_model = FindNumbered(pObjRoot, "sniper_model_", CountGunRows(EGun::SNIPER));
   obj_shotgun_model = FindNumbered(pObjRoot, "shotgun_model_", CountGunRows(EGun::SHOTGUN));
   obj_map_model = FindNumbered(pObjRoot, "map_");
   obj_pos.clear();
-  if (eng::Node* pPos = FindBelow(pObjBase, "obj_pos")) CollectBelow(pPos, obj_pos);
+  if (eng::Node* pPos = eng::FindBelow(pObjBase, "obj_pos")) CollectBelow(pPos, obj_pos);
   obj_sniper_player = FindNumbered(pObjRoot, "sniper_");
   obj_shotgun_player = FindNumbered(pObjRoot, "shotgun_");
 

@@ -11,9 +11,9 @@
 void CGameChancePopup::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
-  btn_add = popup_find::Get<eng::Button>(pRoot, "btn_add");
-  btn_play = popup_find::Get<eng::Button>(pRoot, "btn_play");
-  if (eng::Node* pStars = popup_find::Node(pRoot, "obj_star"))
+  btn_add = eng::FindBelow<eng::Button>(pRoot, "btn_add");
+  btn_play = eng::FindBelow<eng::Button>(pRoot, "btn_play");
+  if (eng::Node* pStars = eng::FindBelow(pRoot, "obj_star"))
     for (eng::Image* pImage : pStars->GetComponentsInChildren<eng::Image>(true)) stars.emplace_back(pImage);
   eng::Handle<CGameChancePopup> oSelf(this);
   if (eng::Button* pButton = btn_play.Get()) pButton->onClick.AddListener([oSelf] {

@@ -14,9 +14,9 @@
 void CGameFailPopup::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
-  btn_retry = popup_find::Get<eng::Button>(pRoot, "btn_retry");
-  btn_main = popup_find::Get<eng::Button>(pRoot, "btn_main");
-  txt_score = popup_find::Get<eng::Text>(pRoot, "txt_score");
+  btn_retry = eng::FindBelow<eng::Button>(pRoot, "btn_retry");
+  btn_main = eng::FindBelow<eng::Button>(pRoot, "btn_main");
+  txt_score = eng::FindBelow<eng::Text>(pRoot, "txt_score");
   eng::Handle<CGameFailPopup> oSelf(this);
   if (eng::Button* pButton = btn_main.Get()) pButton->onClick.AddListener([oSelf] {
       if (CGameFailPopup* pSelf = oSelf.Get()) pSelf->Home();

@@ -7,18 +7,13 @@
 #include "game/main/SubMainSceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/NodeTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
-
-template <typename T>
-eng::Handle<T> Child(eng::Node* a_oRoot, std::string_view a_oName) {
-  eng::Node* pNode = a_oRoot != nullptr ? a_oRoot->FindInSubtree(a_oName) : nullptr;
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
 
 void Set_Shown(const eng::Handle<eng::Image>& a_oImage, bool a_bIsShow) {
   if (eng::Image* pImage = a_oImage.Get()) pImage->GetNode()->SetActive(a_bIsShow);
@@ -52,12 +47,12 @@ void Obj_Point::Find_Refs() {
   m_bFound = true;
   eng::Node* pNode = GetNode();
   img_my = eng::Handle<eng::Image>(pNode->GetComponent<eng::Image>());
-  img_check = Child<eng::Image>(pNode, "img_check");
-  img_gift_off = Child<eng::Image>(pNode, "img_gift_off");
-  img_gift_on = Child<eng::Image>(pNode, "img_gift_on");
-  img_key = Child<eng::Image>(pNode, "img_key");
-  img_coin = Child<eng::Image>(pNode, "img_coin");
-  txt_num = Child<eng::Text>(pNode, "txt_num");
+  img_check = eng::FindBelow<eng::Image>(pNode, "img_check");
+  img_gift_off = eng::FindBelow<eng::Image>(pNode, "img_gift_off");
+  img_gift_on = eng::FindBelow<eng::Image>(pNode, "img_gift_on");
+  img_key = eng::FindBelow<eng::Image>(pNode, "img_key");
+  img_coin = eng::FindBelow<eng::Image>(pNode, "img_coin");
+  txt_num = eng::FindBelow<eng::Text>(pNode, "txt_num");
 }
 
 void Obj_Point::VisitFields(eng::FieldVisitor& a_oVisitor) {
@@ -197,9 +192,9 @@ void CGameRewardPopup::Awake() {
   if (pContents == nullptr) return;
   if (eng::Node* pPoints = pContents->FindInSubtree("obj_points"))
     for (Obj_Point* pPoint : pPoints->GetComponentsInChildren<Obj_Point>(true)) obj_points.emplace_back(pPoint);
-  img_my_point = Child<eng::Image>(pContents, "img_my_point");
-  btn_retry = Child<eng::Button>(pContents, "btn_retry");
-  btn_main = Child<eng::Button>(pContents, "btn_main");
+  img_my_point = eng::FindBelow<eng::Image>(pContents, "img_my_point");
+  btn_retry = eng::FindBelow<eng::Button>(pContents, "btn_retry");
+  btn_main = eng::FindBelow<eng::Button>(pContents, "btn_main");
   // Every "img_key_on" in hierarchy order (depth-first, pre-order).
   auto oVisit = [this](auto&& a_oSelf, eng::Node* a_oNode) -> void {
     if (a_oNode->GetName() == "img_key_on") img_key_ons.emplace_back(a_oNode);

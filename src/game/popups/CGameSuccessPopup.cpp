@@ -18,9 +18,9 @@ int CGameSuccessPopup::Multiplier_Of(bool hasBuf, const Rule_Buf& buf) {
 void CGameSuccessPopup::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
-  txt_score = popup_find::Get<eng::Text>(pRoot, "txt_score");
-  txt_coin = popup_find::Get<eng::Text>(pRoot, "txt_coin");
-  if (eng::Node* pStars = popup_find::Node(pRoot, "obj_star"))
+  txt_score = eng::FindBelow<eng::Text>(pRoot, "txt_score");
+  txt_coin = eng::FindBelow<eng::Text>(pRoot, "txt_coin");
+  if (eng::Node* pStars = eng::FindBelow(pRoot, "obj_star"))
     for (eng::Image* pImage : pStars->GetComponentsInChildren<eng::Image>(true)) stars.emplace_back(pImage);
   for (const auto& oStar : stars) popup_find::Set_Shown(oStar, false);
   if (eng::Text* pText = txt_coin.Get()) pText->SetText("0");

@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -18,15 +19,6 @@
 #include "platform/ui/Toggle.h"
 
 namespace {
-
-template <typename T>
-eng::Handle<T> Find_In(eng::Node* a_pRoot, const char* a_oName) {
-  eng::Node* pNode = a_pRoot != nullptr ? a_pRoot->FindInSubtree(a_oName) : nullptr;
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
-eng::Handle<eng::Node> Find_Node(eng::Node* a_pRoot, const char* a_oName) {
-  return eng::Handle<eng::Node>(a_pRoot != nullptr ? a_pRoot->FindInSubtree(a_oName) : nullptr);
-}
 
 // Every card below the named list, in list order.
 std::vector<eng::Handle<CGunInfo>> Cards(eng::Node* a_pRoot, const char* a_oName) {
@@ -113,31 +105,31 @@ Gun_Stats CGunBookPopup::Stats(EGun a_eGun, const Csv_Row& a_oRow) {
 void CGunBookPopup::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
-  img_show = Find_In<eng::Image>(pRoot, "img_show");
-  btn_back = Find_In<eng::Button>(pRoot, "btn_back");
-  txt_coin = Find_In<eng::Text>(pRoot, "txt_coin");
-  btn_info = Find_In<eng::Button>(pRoot, "btn_info");
-  obj_sniper_info = Find_Node(pRoot, "obj_sniper_info");
-  txt_rank = Find_In<eng::Text>(pRoot, "txt_rank");
-  txt_name = Find_In<eng::Text>(pRoot, "txt_name");
-  txt_reload = Find_In<eng::Text>(pRoot, "txt_reload");
-  txt_speed = Find_In<eng::Text>(pRoot, "txt_speed");
-  txt_zoom = Find_In<eng::Text>(pRoot, "txt_zoom");
-  obj_shotgun_info = Find_Node(pRoot, "obj_shotgun_info");
-  txt_bullet = Find_In<eng::Text>(pRoot, "txt_bullet");
-  txt_range = Find_In<eng::Text>(pRoot, "txt_range");
-  obj_slider_sniper = Find_Node(pRoot, "obj_slider_sniper");
-  slider_reload = Find_In<eng::Slider>(pRoot, "slider_reload");
-  slider_speed = Find_In<eng::Slider>(pRoot, "slider_speed");
-  slider_zoom = Find_In<eng::Slider>(pRoot, "slider_zoom");
-  obj_slider_shotgun = Find_Node(pRoot, "obj_slider_shotgun");
-  slider_bullet = Find_In<eng::Slider>(pRoot, "slider_bullet");
-  slider_range = Find_In<eng::Slider>(pRoot, "slider_range");
-  btn_sniper = Find_In<eng::Toggle>(pRoot, "btn_sniper");
-  btn_shotgun = Find_In<eng::Toggle>(pRoot, "btn_shotgun");
-  scroll_spnier = Find_In<eng::ScrollRect>(pRoot, "scroll_spnier");
+  img_show = eng::FindBelow<eng::Image>(pRoot, "img_show");
+  btn_back = eng::FindBelow<eng::Button>(pRoot, "btn_back");
+  txt_coin = eng::FindBelow<eng::Text>(pRoot, "txt_coin");
+  btn_info = eng::FindBelow<eng::Button>(pRoot, "btn_info");
+  obj_sniper_info = eng::FindBelow<eng::Node>(pRoot, "obj_sniper_info");
+  txt_rank = eng::FindBelow<eng::Text>(pRoot, "txt_rank");
+  txt_name = eng::FindBelow<eng::Text>(pRoot, "txt_name");
+  txt_reload = eng::FindBelow<eng::Text>(pRoot, "txt_reload");
+  txt_speed = eng::FindBelow<eng::Text>(pRoot, "txt_speed");
+  txt_zoom = eng::FindBelow<eng::Text>(pRoot, "txt_zoom");
+  obj_shotgun_info = eng::FindBelow<eng::Node>(pRoot, "obj_shotgun_info");
+  txt_bullet = eng::FindBelow<eng::Text>(pRoot, "txt_bullet");
+  txt_range = eng::FindBelow<eng::Text>(pRoot, "txt_range");
+  obj_slider_sniper = eng::FindBelow<eng::Node>(pRoot, "obj_slider_sniper");
+  slider_reload = eng::FindBelow<eng::Slider>(pRoot, "slider_reload");
+  slider_speed = eng::FindBelow<eng::Slider>(pRoot, "slider_speed");
+  slider_zoom = eng::FindBelow<eng::Slider>(pRoot, "slider_zoom");
+  obj_slider_shotgun = eng::FindBelow<eng::Node>(pRoot, "obj_slider_shotgun");
+  slider_bullet = eng::FindBelow<eng::Slider>(pRoot, "slider_bullet");
+  slider_range = eng::FindBelow<eng::Slider>(pRoot, "slider_range");
+  btn_sniper = eng::FindBelow<eng::Toggle>(pRoot, "btn_sniper");
+  btn_shotgun = eng::FindBelow<eng::Toggle>(pRoot, "btn_shotgun");
+  scroll_spnier = eng::FindBelow<eng::ScrollRect>(pRoot, "scroll_spnier");
   sniper_infos = Cards(pRoot, "scroll_spnier");
-  scroll_shotgun = Find_In<eng::ScrollRect>(pRoot, "scroll_shotgun");
+  scroll_shotgun = eng::FindBelow<eng::ScrollRect>(pRoot, "scroll_shotgun");
   shotgun_infos = Cards(pRoot, "scroll_shotgun");
   eng::Handle<CGunBookPopup> oBook(this);
   for (auto* pList : {&sniper_infos, &shotgun_infos})

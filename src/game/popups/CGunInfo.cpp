@@ -4,18 +4,13 @@
 #include "game/popups/CGunBookPopup.h"
 #include "game/main/SubMainSceneManager.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace {
-
-template <typename T>
-T* Find_In(eng::Node* a_pRoot, const char* a_oName) {
-  eng::Node* pNode = a_pRoot != nullptr ? a_pRoot->FindInSubtree(a_oName) : nullptr;
-  return pNode != nullptr ? pNode->GetComponent<T>() : nullptr;
-}
 
 template <typename T>
 void Show_If(const eng::Handle<T>& a_oRef, bool a_bIsShow) {
@@ -47,19 +42,19 @@ Gun_Data* CGunInfo::Find_Gun_Data(EGun a_eGun, int a_nNum) {
 
 void CGunInfo::Find_Refs() {
   eng::Node* pCard = GetNode();
-  img_bg = Find_In<eng::Image>(pCard, "img_bg");
-  txt_rank = Find_In<eng::Text>(pCard, "txt_rank");
-  img_selcet = Find_In<eng::Image>(pCard, "img_selcet");
-  img_gun = Find_In<eng::Image>(pCard, "img_gun");
+  img_bg = eng::FindBelow<eng::Image>(pCard, "img_bg");
+  txt_rank = eng::FindBelow<eng::Text>(pCard, "txt_rank");
+  img_selcet = eng::FindBelow<eng::Image>(pCard, "img_selcet");
+  img_gun = eng::FindBelow<eng::Image>(pCard, "img_gun");
   eng::Node* pName = pCard->FindInSubtree("obj_name");
   obj_name = eng::Handle<eng::Node>(pName);
-  txt_name = Find_In<eng::Text>(pCard, "txt_name");
-  img_check = Find_In<eng::Image>(pCard, "img_check");
-  btn_select = Find_In<eng::Button>(pCard, "btn_select");
-  slider_puzzle = Find_In<eng::Slider>(pCard, "slider_puzzle");
-  txt_puzzle = Find_In<eng::Text>(pCard, "txt_puzzle");
-  img_use = Find_In<eng::Image>(pCard, "img_use");
-  img_lock = Find_In<eng::Image>(pCard, "img_lock");
+  txt_name = eng::FindBelow<eng::Text>(pCard, "txt_name");
+  img_check = eng::FindBelow<eng::Image>(pCard, "img_check");
+  btn_select = eng::FindBelow<eng::Button>(pCard, "btn_select");
+  slider_puzzle = eng::FindBelow<eng::Slider>(pCard, "slider_puzzle");
+  txt_puzzle = eng::FindBelow<eng::Text>(pCard, "txt_puzzle");
+  img_use = eng::FindBelow<eng::Image>(pCard, "img_use");
+  img_lock = eng::FindBelow<eng::Image>(pCard, "img_lock");
 }
 
 bool CGunInfo::Locked() const {

@@ -2,26 +2,17 @@
 
 #include "game/data/DataManager.h"
 #include "platform/core/Easing.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/NodeTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-namespace {
-
-template <typename T>
-T* Find_In(eng::Node* a_pRoot, const char* a_oName) {
-  eng::Node* pNode = a_pRoot != nullptr ? a_pRoot->FindInSubtree(a_oName) : nullptr;
-  return pNode != nullptr ? pNode->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void CGunPopup::Awake() {
   CPopup::Awake();
-  txt_name = Find_In<eng::Text>(ContentsRoot(), "txt_name");
-  btn_main = Find_In<eng::Button>(ContentsRoot(), "btn_main");
-  img_item = Find_In<eng::Image>(ContentsRoot(), "img_item");
+  txt_name = eng::FindBelow<eng::Text>(ContentsRoot(), "txt_name");
+  btn_main = eng::FindBelow<eng::Button>(ContentsRoot(), "btn_main");
+  img_item = eng::FindBelow<eng::Image>(ContentsRoot(), "img_item");
   if (eng::Image* pItem = img_item.Get()) pItem->GetNode()->SetActive(false);
 }
 

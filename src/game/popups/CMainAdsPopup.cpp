@@ -11,6 +11,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,14 +21,6 @@
 
 namespace {
 
-template <typename T>
-eng::Handle<T> Find_In(eng::Node* a_pRoot, const char* a_oName) {
-  eng::Node* pNode = a_pRoot != nullptr ? a_pRoot->FindInSubtree(a_oName) : nullptr;
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
-eng::Handle<eng::Node> Find_Node(eng::Node* a_pRoot, const char* a_oName) {
-  return eng::Handle<eng::Node>(a_pRoot != nullptr ? a_pRoot->FindInSubtree(a_oName) : nullptr);
-}
 void Show_If(const eng::Handle<eng::Node>& a_oRef, bool a_bIsShow) {
   if (eng::Node* p = a_oRef.Get()) p->SetActive(a_bIsShow);
 }
@@ -56,29 +49,29 @@ std::string Read_Cooldown(const std::string& a_oText, eng::SystemTime& a_roTime)
 void CMainAdsPopup::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
-  btn_back = Find_In<eng::Button>(pRoot, "btn_back");
-  txt_coin = Find_In<eng::Text>(pRoot, "txt_coin");
-  btn_info = Find_In<eng::Button>(pRoot, "btn_info");
-  txt_rank = Find_In<eng::Text>(pRoot, "txt_rank");
-  txt_name = Find_In<eng::Text>(pRoot, "txt_name");
-  btn_get = Find_In<eng::Button>(pRoot, "btn_get");
-  obj_time = Find_Node(pRoot, "obj_time");
-  txt_time = Find_In<eng::Text>(pRoot, "txt_time");
-  obj_ads = Find_Node(pRoot, "obj_ads");
-  obj_lock = Find_Node(pRoot, "obj_lock");
-  btn_prev = Find_In<eng::Button>(pRoot, "btn_prev");
-  btn_next = Find_In<eng::Button>(pRoot, "btn_next");
-  slider_ads = Find_In<eng::Slider>(pRoot, "slider_ads");
-  txt_puzzle = Find_In<eng::Text>(pRoot, "txt_puzzle");
-  txt_ads_coin = Find_In<eng::Text>(pRoot, "txt_ads_coin");
-  obj_sniper_info = Find_Node(pRoot, "obj_sniper_info");
-  txt_reload = Find_In<eng::Text>(pRoot, "txt_reload");
-  txt_speed = Find_In<eng::Text>(pRoot, "txt_speed");
-  txt_zoom = Find_In<eng::Text>(pRoot, "txt_zoom");
-  obj_shotgun_info = Find_Node(pRoot, "obj_shotgun_info");
-  txt_bullet = Find_In<eng::Text>(pRoot, "txt_bullet");
-  txt_range = Find_In<eng::Text>(pRoot, "txt_range");
-  img_show = Find_In<eng::Image>(pRoot, "img_show");
+  btn_back = eng::FindBelow<eng::Button>(pRoot, "btn_back");
+  txt_coin = eng::FindBelow<eng::Text>(pRoot, "txt_coin");
+  btn_info = eng::FindBelow<eng::Button>(pRoot, "btn_info");
+  txt_rank = eng::FindBelow<eng::Text>(pRoot, "txt_rank");
+  txt_name = eng::FindBelow<eng::Text>(pRoot, "txt_name");
+  btn_get = eng::FindBelow<eng::Button>(pRoot, "btn_get");
+  obj_time = eng::FindBelow<eng::Node>(pRoot, "obj_time");
+  txt_time = eng::FindBelow<eng::Text>(pRoot, "txt_time");
+  obj_ads = eng::FindBelow<eng::Node>(pRoot, "obj_ads");
+  obj_lock = eng::FindBelow<eng::Node>(pRoot, "obj_lock");
+  btn_prev = eng::FindBelow<eng::Button>(pRoot, "btn_prev");
+  btn_next = eng::FindBelow<eng::Button>(pRoot, "btn_next");
+  slider_ads = eng::FindBelow<eng::Slider>(pRoot, "slider_ads");
+  txt_puzzle = eng::FindBelow<eng::Text>(pRoot, "txt_puzzle");
+  txt_ads_coin = eng::FindBelow<eng::Text>(pRoot, "txt_ads_coin");
+  obj_sniper_info = eng::FindBelow<eng::Node>(pRoot, "obj_sniper_info");
+  txt_reload = eng::FindBelow<eng::Text>(pRoot, "txt_reload");
+  txt_speed = eng::FindBelow<eng::Text>(pRoot, "txt_speed");
+  txt_zoom = eng::FindBelow<eng::Text>(pRoot, "txt_zoom");
+  obj_shotgun_info = eng::FindBelow<eng::Node>(pRoot, "obj_shotgun_info");
+  txt_bullet = eng::FindBelow<eng::Text>(pRoot, "txt_bullet");
+  txt_range = eng::FindBelow<eng::Text>(pRoot, "txt_range");
+  img_show = eng::FindBelow<eng::Image>(pRoot, "img_show");
   if (eng::Node* pTitle = pRoot != nullptr ? pRoot->FindInSubtree("img_title") : nullptr) {
     for (eng::Image* pImage : pTitle->GetComponentsInChildren<eng::Image>(true)) {
       if (pImage->GetNode() == pTitle) continue;

@@ -6,6 +6,7 @@
 #include "game/main/SubMainSceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -27,12 +28,6 @@ void Set_Shown(eng::Node* a_oNode, bool a_bIsShow) {
   if (a_oNode != nullptr) a_oNode->SetActive(a_bIsShow);
 }
 
-template <typename T>
-eng::Handle<T> Child(eng::Node* a_oRoot, std::string_view a_oName) {
-  eng::Node* pNode = a_oRoot != nullptr ? a_oRoot->FindInSubtree(a_oName) : nullptr;
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
-
 bool Is_Gun(int a_nKind) {
   return a_nKind == static_cast<int>(Gift_Type::SNIPER) || a_nKind == static_cast<int>(Gift_Type::SHOTGUN);
 }
@@ -51,9 +46,9 @@ void CPopupRoulette::Awake() {
   }
   eng::Node* pRoot = GetNode();
   roulette = eng::Handle<eng::Node>(pRoot->FindInSubtree("roulette"));
-  btn_close = Child<eng::Button>(pRoot, "btn_close");
-  btn_skip = Child<eng::Button>(pRoot, "btn_skip");
-  txt_key = Child<eng::Text>(pRoot, "txt_key");
+  btn_close = eng::FindBelow<eng::Button>(pRoot, "btn_close");
+  btn_skip = eng::FindBelow<eng::Button>(pRoot, "btn_skip");
+  txt_key = eng::FindBelow<eng::Text>(pRoot, "txt_key");
 
   Fill_Cells();
   num.clear();

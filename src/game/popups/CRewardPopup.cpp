@@ -10,6 +10,7 @@
 #include "game/main/SubMainSceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/NodeTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -18,16 +19,6 @@
 #include "platform/ui/Text.h"
 
 namespace {
-
-template <typename T>
-eng::Handle<T> Child(eng::Node* a_oRoot, std::string_view a_oName) {
-  eng::Node* pNode = a_oRoot != nullptr ? a_oRoot->FindInSubtree(a_oName) : nullptr;
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
-
-eng::Handle<eng::Node> Child_Node(eng::Node* a_oRoot, std::string_view a_oName) {
-  return eng::Handle<eng::Node>(a_oRoot != nullptr ? a_oRoot->FindInSubtree(a_oName) : nullptr);
-}
 
 template <typename T>
 void Set_Shown(const eng::Handle<T>& a_oRef, bool a_bIsShow) {
@@ -57,17 +48,17 @@ void Obj_Reward_Card::Find_Refs() {
   if (m_bFound) return;
   m_bFound = true;
   eng::Node* pNode = GetNode();
-  obj_gun = Child_Node(pNode, "obj_gun");
-  img_gun = Child<eng::Image>(pNode, "img_gun");
-  txt_rank = Child<eng::Text>(pNode, "txt_rank");
-  slider_val = Child<eng::Slider>(pNode, "slider_val");
-  txt_gun_val = Child<eng::Text>(pNode, "txt_gun_val");
-  btn_main = Child<eng::Button>(pNode, "btn_main");
-  img_card = Child<eng::Image>(pNode, "img_card");
-  obj_item = Child_Node(pNode, "obj_item");
-  img_item = Child<eng::Image>(pNode, "img_item");
-  txt_item_val = Child<eng::Text>(pNode, "txt_item_val");
-  obj_ads = Child_Node(pNode, "obj_ads");
+  obj_gun = eng::FindBelow<eng::Node>(pNode, "obj_gun");
+  img_gun = eng::FindBelow<eng::Image>(pNode, "img_gun");
+  txt_rank = eng::FindBelow<eng::Text>(pNode, "txt_rank");
+  slider_val = eng::FindBelow<eng::Slider>(pNode, "slider_val");
+  txt_gun_val = eng::FindBelow<eng::Text>(pNode, "txt_gun_val");
+  btn_main = eng::FindBelow<eng::Button>(pNode, "btn_main");
+  img_card = eng::FindBelow<eng::Image>(pNode, "img_card");
+  obj_item = eng::FindBelow<eng::Node>(pNode, "obj_item");
+  img_item = eng::FindBelow<eng::Image>(pNode, "img_item");
+  txt_item_val = eng::FindBelow<eng::Text>(pNode, "txt_item_val");
+  obj_ads = eng::FindBelow<eng::Node>(pNode, "obj_ads");
   if (eng::Slider* pBar = slider_val.Get()) pBar->SetValue(0.0f);
 }
 
@@ -185,10 +176,10 @@ void CRewardPopup::Awake() {
   CPopup::Awake();
   eng::Node* pContents = ContentsRoot();
   if (pContents == nullptr) return;
-  obj_cards = Child_Node(pContents, "obj_cards");
-  btn_main = Child<eng::Button>(pContents, "btn_main");
-  img_box_close = Child<eng::Image>(pContents, "img_box_close");
-  img_box_open = Child<eng::Image>(pContents, "img_box_open");
+  obj_cards = eng::FindBelow<eng::Node>(pContents, "obj_cards");
+  btn_main = eng::FindBelow<eng::Button>(pContents, "btn_main");
+  img_box_close = eng::FindBelow<eng::Image>(pContents, "img_box_close");
+  img_box_open = eng::FindBelow<eng::Image>(pContents, "img_box_open");
   if (eng::Node* pCards = obj_cards.Get()) {
     for (Obj_Reward_Card* pCard : pCards->GetComponentsInChildren<Obj_Reward_Card>(true))
       obj_Reward_Cards.emplace_back(pCard);

@@ -13,10 +13,10 @@
 void CRuleReward::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
-  btn_close = popup_find::Get<eng::Button>(pRoot, "btn_close");
-  btn_play = popup_find::Get<eng::Button>(pRoot, "btn_play");
-  img_slot_item = popup_find::Get<eng::Image>(pRoot, "img_slot_item");
-  txt_slot_txt = popup_find::Get<eng::Text>(pRoot, "txt_slot_txt");
+  btn_close = eng::FindBelow<eng::Button>(pRoot, "btn_close");
+  btn_play = eng::FindBelow<eng::Button>(pRoot, "btn_play");
+  img_slot_item = eng::FindBelow<eng::Image>(pRoot, "img_slot_item");
+  txt_slot_txt = eng::FindBelow<eng::Text>(pRoot, "txt_slot_txt");
   eng::Handle<CRuleReward> oSelf(this);
   if (eng::Button* pButton = btn_close.Get()) pButton->onClick.AddListener([oSelf] {
       if (CRuleReward* pSelf = oSelf.Get(); pSelf != nullptr && !pSelf->IsClose()) pSelf->Close();

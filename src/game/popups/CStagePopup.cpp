@@ -64,20 +64,20 @@ float CStagePopup::Idle_Shown(float height) {
 void CStagePopup::Awake() {
   CPopup::Awake();
   eng::Node* pRoot = ContentsRoot();
-  btn_close = popup_find::Get<eng::Button>(pRoot, "btn_close");
-  btn_play = popup_find::Get<eng::Button>(pRoot, "btn_play");
-  txt_level = popup_find::Get<eng::Text>(pRoot, "txt_level");
-  obj_slot = popup_find::Get<eng::Button>(pRoot, "obj_slot");
-  obj_slot_items = popup_find::Node(pRoot, "item");
-  gift_item = popup_find::Node(pRoot, "gift_item");
-  img_slot_select = popup_find::Node(pRoot, "img_slot_select");
-  obj_lock = popup_find::Node(pRoot, "obj_lock");
-  obj_unlock = popup_find::Node(pRoot, "obj_unlock");
+  btn_close = eng::FindBelow<eng::Button>(pRoot, "btn_close");
+  btn_play = eng::FindBelow<eng::Button>(pRoot, "btn_play");
+  txt_level = eng::FindBelow<eng::Text>(pRoot, "txt_level");
+  obj_slot = eng::FindBelow<eng::Button>(pRoot, "obj_slot");
+  obj_slot_items = eng::FindBelow(pRoot, "item");
+  gift_item = eng::FindBelow(pRoot, "gift_item");
+  img_slot_select = eng::FindBelow(pRoot, "img_slot_select");
+  obj_lock = eng::FindBelow(pRoot, "obj_lock");
+  obj_unlock = eng::FindBelow(pRoot, "obj_unlock");
   eng::Node* pSlot = obj_slot ? obj_slot->GetNode() : nullptr;
   img_slot_items = popup_find::All<eng::Image>(pSlot, "img_slot_item");
   txt_slot_items = popup_find::All<eng::Text>(pSlot, "txt_slot_txt");
   for (int i = 0;; ++i) {
-    eng::Node* pCell = popup_find::Node(gift_item.Get(), "img_slot_item_" + std::to_string(i));
+    eng::Node* pCell = eng::FindBelow(gift_item.Get(), "img_slot_item_" + std::to_string(i));
     if (pCell == nullptr) break;
     img_gift_items.emplace_back(pCell);
   }

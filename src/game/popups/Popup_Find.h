@@ -1,7 +1,7 @@
 #pragma once
-// Element lookups shared by the game's popups: the node of an exact name below
-// a root, the component on it, and every node of one name in hierarchy order.
-// A missing element reads as an empty handle; the popups skip empty handles.
+// Element lookups shared by the game's popups beside eng::FindBelow (NodeRef.h,
+// one node or component by exact name): every node of one name in hierarchy
+// order. A missing element reads as an empty handle; the popups skip empty handles.
 // Main thread only.
 #include <string>
 #include <string_view>
@@ -9,21 +9,10 @@
 
 #include "game/data/DataManager.h"
 #include "platform/core/Node.h"
+#include "platform/core/NodeRef.h"
 #include "platform/core/Object.h"
 
 namespace popup_find {
-
-// The first node named `name` in the subtree of `root` (root included), or null.
-inline eng::Node* Node(eng::Node* root, std::string_view name) {
-  return root != nullptr ? root->FindInSubtree(name) : nullptr;
-}
-
-// The T on the node named `name` below `root`; empty when either is missing.
-template <typename T>
-eng::Handle<T> Get(eng::Node* root, std::string_view name) {
-  eng::Node* pNode = Node(root, name);
-  return eng::Handle<T>(pNode != nullptr ? pNode->GetComponent<T>() : nullptr);
-}
 
 // Every node named `name` in the subtree of `root`, depth-first pre-order.
 inline void All_Named(eng::Node* root, std::string_view name, std::vector<eng::Node*>& out) {

@@ -19,7 +19,9 @@
 //   WaitRealSeconds(s)   the same in real time (runs while the time scale is 0)
 //   EndOfFrame()         at the end of the current frame (TickEndOfFrame)
 //   WaitUntil(p)         in the first routines slot, from the next frame on, where
-//                        p() is true; WaitWhile(p) where p() is false
+//                        p() is true; WaitWhile(p) where p() is false (a condition
+//                        that captures anything with a destructor is named
+//                        before the co_await: see RoutineCondition)
 //   co_await routine     runs the nested routine at once, resumes when it ends
 //
 // Ownership and lifetime: the scheduler owns the coroutine frames. A routine is
@@ -42,6 +44,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -135,8 +138,22 @@ struct WaitRealSeconds {
   void await_resume() const noexcept {}
 };
 
+// A condition for WaitUntil / WaitWhile: a named callable (copied), or a
+// temporary whose copy and destruction are trivial (captures of `this`, plain
+// values, references). GCC 12 miscompiles a lambda that is written inside a
+// co_await operand when it captures something with a destructor (a shared_ptr,
+// a Handle, a string): the capture is copied into the wrong place and destroyed
+// twice, which frees shared state under its other owners. Such a condition
+// must be named first:
+//   auto loaded = [request] { return request->done; };
+//   co_await WaitUntil(loaded);
+template <typename F>
+concept RoutineCondition = std::is_convertible_v<F, std::function<bool()>> &&
+                           (std::is_lvalue_reference_v<F> || std::is_trivially_copyable_v<std::remove_cvref_t<F>>);
+
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <RoutineCondition F>
+  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::CoHandle h) noexcept;
@@ -144,7 +161,8 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <RoutineCondition F>
+  explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::CoHandle h) noexcept;

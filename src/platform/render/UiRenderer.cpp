@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
@@ -58,6 +59,7 @@ void InstallUiSpriteInfoProvider() {
 UiRenderer::UiRenderer(Renderer& renderer) : renderer_(renderer) { renderer_.AddPass(this); }
 
 UiRenderer::~UiRenderer() {
+  LogInfo("UI atlas: " + atlas_.Summary());
   renderer_.RemovePass(this);
   Release();
 }
@@ -72,11 +74,14 @@ void UiRenderer::BeginFrame(Renderer&) {
   BuildUiDrawList(list_);
   if (!atlasTexture_) {
     atlasTexture_ = renderer_.Device().CreateTexture(atlas_.Size(), atlas_.Size(), TextureFormat::Rgba8, nullptr, true);
-    // A texture made again after Release gets the whole page; the first one
-    // only ever needs the rows written since.
-    if (atlasUploaded_) atlas_.MarkAllDirty();
+    // A texture made again after Release starts a new page; the first one
+    // gets what was written since.
+    if (atlasUploaded_) atlas_.ContentsLost();
   }
+  textScales_.clear();
+  atlas_.BeginFrame();
   BuildAll();
+  lastTextScales_.swap(textScales_);
   atlas_.Upload(renderer_.Device(), atlasTexture_);
   atlasUploaded_ = true;
   // Drawn one texel to one pixel, nearest sampling looks the same as linear and
@@ -173,6 +178,14 @@ void UiRenderer::BuildImage(const UiDrawItem& item, const UiCanvasDraw& canvas, 
   for (std::uint32_t i : mesh_.indices) seg.indices.push_back(base + i);
 }
 
+int UiRenderer::MovingGlyphSize(int pixelSize) {
+  // Four sizes an octave, rounded up: a text on its way from scale 0 to 1 meets
+  // about 30 sizes instead of one per pixel.
+  if (pixelSize <= 4) return std::max(1, pixelSize);
+  const double steps = std::ceil(std::log2(static_cast<double>(pixelSize)) * 4.0 - 1e-9);
+  return std::clamp(static_cast<int>(std::lround(std::exp2(steps / 4.0))), pixelSize, 512);
+}
+
 void UiRenderer::BuildText(const UiDrawItem& item, const UiCanvasDraw& canvas, BuiltUnit& out) {
   if (!item.text || item.text->runs.empty()) return;
   // Screen pixels per local unit: the canvas's pixels per canvas unit times the
@@ -185,6 +198,14 @@ void UiRenderer::BuildText(const UiDrawItem& item, const UiCanvasDraw& canvas, B
     if (rootScale > 1e-9f) scale *= nodeScale / rootScale;
   }
   if (!(scale > 1e-4f) || !std::isfinite(scale)) scale = 1.0f;
+  // A text whose size on screen changed since the last frame is being scaled
+  // (a popup growing, a pressed button): its glyphs come from a coarse ladder
+  // of sizes, drawn a little smaller with linear filtering, so the animation
+  // does not fill the atlas with a size per frame. Held still, it is rasterised
+  // at its exact size again.
+  textScales_[item.id] = scale;
+  const auto last = lastTextScales_.find(item.id);
+  const bool moving = last != lastTextScales_.end() && std::abs(last->second - scale) > 1e-4f * scale;
   Segment& seg = SegmentFor(out, atlasTexture_);
   float inv = 1.0f / scale;
   for (const GlyphRun& run : item.text->runs) {
@@ -192,11 +213,21 @@ void UiRenderer::BuildText(const UiDrawItem& item, const UiCanvasDraw& canvas, B
     if (c.a <= 0.0f) continue;
     glm::u8vec4 color = ToBytes(c);
     int pixelSize = std::clamp(static_cast<int>(std::lround(run.fontSize * scale)), 1, 512);
+    float perTexel = inv;  // local units per glyph texel
+    if (moving) {
+      const int shown = pixelSize;
+      pixelSize = MovingGlyphSize(shown);
+      if (pixelSize != shown) {
+        perTexel = run.fontSize / static_cast<float>(pixelSize);
+        needsLinear_ = true;
+      }
+    }
     for (const PlacedGlyph& pg : run.glyphs) {
       AtlasGlyph g = atlas_.Glyph(run.font, pg.glyphId, pixelSize);
       if (!g.region.valid) continue;
-      glm::vec2 p0(pg.position.x + static_cast<float>(g.left) * inv, pg.position.y + static_cast<float>(g.top - g.height) * inv);
-      glm::vec2 p1 = p0 + glm::vec2(g.width, g.height) * inv;
+      glm::vec2 p0(pg.position.x + static_cast<float>(g.left) * perTexel,
+                   pg.position.y + static_cast<float>(g.top - g.height) * perTexel);
+      glm::vec2 p1 = p0 + glm::vec2(g.width, g.height) * perTexel;
       float shear = run.italic ? 0.2f * (p1.y - p0.y) : 0.0f;
       AddQuad(seg.vertices, seg.indices, item.localToWorld, color, p0, p1, g.region.uvMin, g.region.uvMax, shear);
       if (run.bold)

@@ -17,6 +17,7 @@
 // destructor, before the device goes). Main thread only.
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -40,6 +41,9 @@ class UiRenderer final : public RenderPass {
   void Release();
 
   UiAtlas& Atlas() { return atlas_; }
+  // The glyph size a text being scaled is rasterised at for `pixelSize` on
+  // screen: the next of four sizes an octave, never smaller.
+  static int MovingGlyphSize(int pixelSize);
   int GraphicsDrawn() const { return graphicsDrawn_; }
 
  private:
@@ -67,6 +71,9 @@ class UiRenderer final : public RenderPass {
   bool atlasUploaded_ = false;
   bool atlasLinear_ = true;
   bool needsLinear_ = false;
+  // Screen pixels per local unit of each text drawn, by graphic: this frame's
+  // and the last one's (a text whose scale changed is moving).
+  std::unordered_map<InstanceId, float> textScales_, lastTextScales_;
   UiDrawList list_;
   UiMesh mesh_;
   std::vector<BuiltUnit> built_;

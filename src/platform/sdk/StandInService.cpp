@@ -1,11 +1,20 @@
 #include "platform/sdk/StandInService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/core/MainThreadQueue.h"
 
 namespace eng {
+
+namespace {
+std::atomic<StandInService::Mode> defaultMode{StandInService::Mode::Delayed};
+}  // namespace
+
+void StandInService::SetDefaultMode(Mode mode) { defaultMode.store(mode); }
+
+StandInService::Mode StandInService::DefaultMode() { return defaultMode.load(); }
 
 StandInService::StandInService(std::string name) : name_(std::move(name)) {}
 
@@ -18,7 +27,7 @@ void StandInService::SetMode(Mode mode) {
 
 StandInService::Mode StandInService::GetMode() const {
   std::lock_guard lock(mutex_);
-  return mode_;
+  return mode_.value_or(DefaultMode());
 }
 
 void StandInService::SetDelay(std::chrono::milliseconds delay) {
@@ -57,7 +66,7 @@ void StandInService::Schedule(bool owned, Handle<Object> owner, std::function<vo
                               std::function<void()> failure) {
   std::unique_lock lock(mutex_);
   ++numRequests_;
-  const Mode mode = stopped_ ? Mode::Silent : mode_;
+  const Mode mode = stopped_ ? Mode::Silent : mode_.value_or(DefaultMode());
   if (mode == Mode::Silent) return;  // the closures die here, unrun
   Pending p{std::chrono::steady_clock::now() + delay_, nextSequence_++, std::move(owner), owned,
             mode == Mode::Fail ? std::move(failure) : std::move(answer)};
@@ -120,7 +129,7 @@ void StandInService::Shutdown() {
 void StandInService::ResetStandIn() {
   WaitIdle();
   std::lock_guard lock(mutex_);
-  mode_ = Mode::Delayed;
+  mode_.reset();
   delay_ = kDefaultDelay;
   numRequests_ = 0;
 }

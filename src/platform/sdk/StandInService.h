@@ -10,6 +10,10 @@
 //   Delayed    the answer is queued by the worker thread after Delay() (default).
 //   Fail       the failure answer is queued by the worker thread after Delay().
 //   Silent     no answer ever; both closures are destroyed at once.
+// A stand-in that was given no mode of its own (SetMode) answers in the process
+// default mode (SetDefaultMode, Delayed unless the host sets another), read at
+// each request: a headless run sets Immediate once at start, so every stand-in,
+// also one made later or one added to the code later, answers by the next frame.
 //
 // Threads: one worker thread per stand-in, started by the first delayed or
 // failing request and kept until Shutdown. The worker only waits and hands the
@@ -38,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,8 +61,14 @@ class StandInService {
   StandInService(const StandInService&) = delete;
   StandInService& operator=(const StandInService&) = delete;
 
+  // The mode of every stand-in that has none of its own. Thread-safe; meant to be
+  // set once by the host before the first frame (tests that change it put it back).
+  static void SetDefaultMode(Mode mode);
+  static Mode DefaultMode();
+
   const std::string& Name() const { return name_; }
   void SetMode(Mode mode);
+  // The mode requests are answered in: its own if set, else the default.
   Mode GetMode() const;
   void SetDelay(std::chrono::milliseconds delay);
   std::chrono::milliseconds Delay() const;
@@ -68,7 +79,8 @@ class StandInService {
   // Stops and joins the worker, destroying answers not yet handed over. Further
   // requests are answered as Silent. Idempotent.
   void Shutdown();
-  // Tests: WaitIdle, then mode Delayed, the default delay and a zero request count.
+  // Tests: WaitIdle, then no mode of its own (the default mode again), the default
+  // delay and a zero request count.
   void ResetStandIn();
 
  protected:
@@ -103,7 +115,7 @@ class StandInService {
   std::vector<Pending> pending_;  // a heap (Later); closures are moved, never copied
   std::size_t handingOver_ = 0;  // popped by the worker, not yet in the queue
   std::uint64_t nextSequence_ = 0;
-  Mode mode_ = Mode::Delayed;
+  std::optional<Mode> mode_;  // empty: the process default
   std::chrono::milliseconds delay_ = kDefaultDelay;
   int numRequests_ = 0;
   bool stopped_ = false;

@@ -37,7 +37,6 @@ std::string FirstExisting(const std::vector<std::string>& files) {
 
 struct LoadedFont {
   std::string file;
-  std::string bytes;  // shared by the FreeType face and the HarfBuzz blob
   FT_Face face = nullptr;
   hb_font_t* hbFont = nullptr;
   FontMetrics metrics;
@@ -132,21 +131,18 @@ struct FontLibrary::Impl {
   FontId LoadFile(const std::string& file) {
     if (auto it = byFile.find(file); it != byFile.end()) return it->second;
     if (!ft) return kNoFont;
-    auto bytes = fs::ReadFile(file);
-    if (!bytes) {
-      LogError("font file '" + file + "' cannot be read");
-      return kNoFont;
-    }
+    // FreeType and HarfBuzz both map the file read-only (shared with every other
+    // process using it): only the pages of the glyphs and tables used are
+    // resident, not the whole of a large fallback font.
     auto font = std::make_unique<LoadedFont>();
     font->file = file;
-    font->bytes = std::move(*bytes);
-    if (FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(font->bytes.data()),
-                           static_cast<FT_Long>(font->bytes.size()), 0, &font->face) != 0) {
-      LogError("font file '" + file + "' is not a font FreeType can read");
+    if (FT_Error error = FT_New_Face(ft, file.c_str(), 0, &font->face); error != 0) {
+      font->face = nullptr;
+      LogError(error == FT_Err_Cannot_Open_Resource ? "font file '" + file + "' cannot be read"
+                                                    : "font file '" + file + "' is not a font FreeType can read");
       return kNoFont;
     }
-    hb_blob_t* blob = hb_blob_create(font->bytes.data(), static_cast<unsigned>(font->bytes.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
     hb_face_t* hbFace = hb_face_create(blob, 0);
     font->hbFont = hb_font_create(hbFace);
     hb_face_destroy(hbFace);

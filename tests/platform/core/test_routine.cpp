@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +107,24 @@ class RoutineTest : public ::testing::Test {
     ++*steps;
   }
 
+  // Conditions that hold a shared_ptr, named before the co_await as they must
+  // be: alone, nested in another one, over a local the routine made itself.
+  Routine SharedGate(std::shared_ptr<bool> open, int form) {
+    auto isOpen = [open] { return *open; };
+    if (form == 0) {
+      co_await WaitUntil(isOpen);
+    } else if (form == 1) {
+      co_await WaitUntil(isOpen);
+      auto closed = [open, isOpen] { return !isOpen() || !*open; };
+      co_await WaitWhile(closed);
+    } else {
+      auto local = std::make_shared<bool>(*open);
+      auto both = [local, open] { return *local && *open; };
+      co_await WaitUntil(both);
+    }
+    Mark("gate" + std::to_string(form));
+  }
+
   RoutineScheduler routines;
   std::vector<std::string> journal;
   int frame = 1;
@@ -153,6 +174,41 @@ TEST_F(RoutineTest, FramesEndOfFrameAndConditions) {
   EXPECT_EQ(journal, (std::vector<std::string>{"start@1", "next@2", "end@2", "until@4", "while@6"}));
   EXPECT_FALSE(routines.IsRunning(id));
   EXPECT_EQ(routines.Count(), 0u);
+}
+
+// A condition that holds already resumes the routine in the next frame, and
+// whatever the condition captured is released once the wait is over (or when the
+// routine is stopped while it waits). A temporary condition that captures
+// something with a destructor does not compile (the compiler frees its captures
+// twice when it is written inside the co_await).
+TEST_F(RoutineTest, ConditionsHoldingSharedStateResumeAndReleaseIt) {
+  auto shared = std::make_shared<bool>(true);
+  auto holding = [shared] { return *shared; };
+  auto plain = [this] { return flag; };
+  static_assert(!std::is_constructible_v<WaitUntil, decltype(holding)>);
+  static_assert(!std::is_constructible_v<WaitWhile, std::function<bool()>>);
+  static_assert(std::is_constructible_v<WaitUntil, decltype(holding)&>);
+  static_assert(std::is_constructible_v<WaitWhile, decltype(plain)>);
+
+  for (int form = 0; form < 3; ++form) {
+    SCOPED_TRACE(form);
+    journal.clear();
+    frame = 1;
+    auto open = std::make_shared<bool>(true);
+    routines.Start(SharedGate(open, form));
+    EXPECT_TRUE(journal.empty()) << "a condition never passes in the frame it began";
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"gate" + std::to_string(form) + (form == 1 ? "@3" : "@2")}));
+    EXPECT_EQ(open.use_count(), 1) << "the finished routine still holds the condition's captures";
+    EXPECT_EQ(routines.Count(), 0u);
+
+    *open = false;
+    const RoutineId id = routines.Start(SharedGate(open, form));
+    Frame();
+    EXPECT_GT(open.use_count(), 1);
+    EXPECT_TRUE(routines.Stop(id));
+    EXPECT_EQ(open.use_count(), 1);
+  }
 }
 
 TEST_F(RoutineTest, NestedRoutinesResumeTheirParent) {

@@ -1,9 +1,13 @@
 // UI drawing: real pixels through OpenGL, and batching counted on the null device.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
+#include "platform/render/UiAtlas.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/ui/FontLibrary.h"
 
 namespace eng {
 namespace {
@@ -18,6 +22,15 @@ int InkIn(const Bitmap& img, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) n += !IsBackground(img.At(x, y));
   return n;
+}
+
+// Headless UI drawing: bare sprite names resolve, a 720 x 1280 screen, the null
+// device. The test resets the app facts at its end.
+auto NullUiDevice() {
+  InstallUiSpriteInfoProvider();
+  AppFacts::Instance().screenWidth = 720;
+  AppFacts::Instance().screenHeight = 1280;
+  return CreateNullGraphicsDevice();
 }
 
 class UiGl : public ::testing::Test, private FreshServices {
@@ -88,11 +101,8 @@ TEST_F(UiGl, FilledAndSlicedImagesCoverTheirParts) {
 }
 
 TEST(UiBatching, FourHundredElementsDrawInAFewCalls) {
-  InstallUiSpriteInfoProvider();
   World world;
-  AppFacts::Instance().screenWidth = 720;
-  AppFacts::Instance().screenHeight = 1280;
-  auto device = CreateNullGraphicsDevice();
+  auto device = NullUiDevice();
   {
     Renderer renderer(*device);
     UiRenderer ui(renderer);
@@ -117,6 +127,67 @@ TEST(UiBatching, FourHundredElementsDrawInAFewCalls) {
   }
   EXPECT_EQ(device->Stats().liveTextures, 0);
   ResetAppFacts();
+}
+
+// A text being scaled (a popup growing from nothing) is rasterised at a few
+// ladder sizes, not at every pixel size it passes; held still, it gets its exact
+// size. The ladder never rasterises smaller than the text shows.
+TEST(UiGlyphSizes, TextsBeingScaledShareAFewSizes) {
+  std::set<int> ladder;
+  for (int n = 1; n <= 512; ++n) {
+    const int size = UiRenderer::MovingGlyphSize(n);
+    ASSERT_GE(size, n);
+    ASSERT_LE(size, std::max(n + 1, n * 6 / 5));
+    ladder.insert(size);
+  }
+  EXPECT_LE(ladder.size(), 40u);
+
+  World world;
+  auto device = NullUiDevice();
+  {
+    Renderer renderer(*device);
+    UiRenderer ui(renderer);
+    Node* canvas = AddOverlayCanvas(world);
+    Text* text = AddUiText(canvas, {0, 0}, {700, 200}, "0123456789", 96);
+    renderer.Render();
+    const std::size_t still = ui.Atlas().NumGlyphs();  // one size
+    for (int frame = 1; frame <= 120; ++frame) {
+      text->GetNode()->SetLocalScale(glm::vec3(0.05f + 0.95f * static_cast<float>(frame) / 120.0f));
+      renderer.Render();
+    }
+    EXPECT_LE(ui.Atlas().NumGlyphs(), still * 24) << "a size per frame";
+    EXPECT_EQ(ui.Atlas().Resets(), 0);
+    text->GetNode()->SetLocalScale(glm::vec3(0.8f));
+    renderer.Render();
+    renderer.Render();  // still: the exact size
+    const std::size_t held = ui.Atlas().NumGlyphs();
+    renderer.Render();
+    EXPECT_EQ(ui.Atlas().NumGlyphs(), held);
+  }
+  ResetAppFacts();
+}
+
+// A page with no room empties the shelves used least recently (never one used
+// in this frame) instead of clearing everything: what a frame keeps drawing
+// stays where it is, what was drawn long ago comes back when asked for.
+TEST(UiAtlasPage, FullPageReusesTheShelvesUsedLeastRecently) {
+  FreshServices fresh;
+  UiAtlas atlas(512);
+  const FontId font = FontLibrary::Instance().DefaultFont();
+  atlas.BeginFrame();
+  const AtlasRegion kept = atlas.Glyph(font, 36, 20).region;
+  ASSERT_TRUE(kept.valid);
+  for (int frame = 0; frame < 60; ++frame) {
+    atlas.BeginFrame();
+    ASSERT_EQ(atlas.Glyph(font, 36, 20).region.uvMin, kept.uvMin) << "frame " << frame << ": " << atlas.Summary();
+    for (std::uint32_t glyph = 36; glyph < 60; ++glyph) atlas.Glyph(font, glyph, 16 + frame % 30);
+  }
+  EXPECT_EQ(atlas.Resets(), 0);
+  EXPECT_GT(atlas.Evictions(), 0);
+  // One frame needing more than the whole page still clears it.
+  atlas.BeginFrame();
+  for (std::uint32_t glyph = 36; glyph < 200; ++glyph) atlas.Glyph(font, glyph, 90);
+  EXPECT_GE(atlas.Resets(), 1);
 }
 
 }  // namespace

@@ -116,5 +116,28 @@ TEST_F(AdvertisingIdTest, ShutdownWithAnswersInFlightDropsThemWithoutWaiting) {
   EXPECT_EQ(stopped.NumRequests(), 1);
 }
 
+// The process default reaches every stand-in that has no mode of its own, also
+// one made before it was set; an own mode wins, and ResetStandIn returns to the
+// default.
+TEST_F(AdvertisingIdTest, ProcessDefaultModeServesStandInsWithoutAModeOfTheirOwn) {
+  struct Restore {
+    ~Restore() { StandInService::SetDefaultMode(Mode::Delayed); }
+  } restore;
+  AdvertisingId early;
+  AdvertisingId own;
+  own.SetMode(Mode::Silent);
+  EXPECT_EQ(early.GetMode(), Mode::Delayed);
+  StandInService::SetDefaultMode(Mode::Immediate);
+  AdvertisingId late;
+  Answers answers;
+  for (AdvertisingId* service : {&early, &late, &own}) service->Request(answers.Callback());
+  EXPECT_EQ(queue.Pending(), 2u) << "the default queues before Request returns";
+  EXPECT_EQ(queue.Drain(), 2u);
+  EXPECT_EQ(answers.replies.size(), 2u);
+  EXPECT_EQ(own.GetMode(), Mode::Silent);
+  own.ResetStandIn();
+  EXPECT_EQ(own.GetMode(), Mode::Immediate);
+}
+
 }  // namespace
 }  // namespace eng
