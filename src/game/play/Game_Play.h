@@ -62,11 +62,18 @@ class Game_Play : public CComponent {
   static constexpr float STEER_MAX = 25.0f;
   static constexpr float PITCH_RATE = 0.16f;  // degrees per pixel per second
   static constexpr float YAW_RATE = 0.08f;
+  // Falling pieces (chunks, broken copies' pieces, casings) fall at this many
+  // play-world units per second squared.
+  static constexpr float GRAVITY = 9.81f;
 
   // World units per unit of the play world (the object root's scale, which the
   // screen layout sets): the shot's distances, speeds and radii are in the
   // play world's own units.
   static float Play_Scale();
+  // Gives the physics world of this component's world GRAVITY in play-world
+  // units (world units: GRAVITY x Play_Scale()). Run every frame, so a new
+  // screen layout takes effect before the next physics step.
+  void Scale_Gravity() const;
   // Limits one angle of the 0..360 form to from..to about 0 (from < 0 < to).
   static float ClampAngle(float angle, float from, float to);
   // Points for a distance from the centre; -1 (no hit) gives 0.

@@ -49,6 +49,13 @@ float Game_Play::Play_Scale() {
   return fScale > 0.0f ? fScale : 1.0f;
 }
 
+void Game_Play::Scale_Gravity() const {
+  eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(GetNode()->GetWorld());
+  if (pPhysics == nullptr) return;
+  const glm::vec3 stGravity(0.0f, -GRAVITY * Play_Scale(), 0.0f);
+  if (pPhysics->GetGravity() != stGravity) pPhysics->SetGravity(stGravity);
+}
+
 float Game_Play::ClampAngle(float angle, float from, float to) {
   if (angle < 0.0f) angle += 360.0f;
   if (angle > 180.0f) return std::max(angle, from + 360.0f);
@@ -66,7 +73,10 @@ int Game_Play::Get_Score(float Distance) {
 
 int Game_Play::Check_Distance(const glm::vec3& a, const glm::vec3& b) { return Get_Score(glm::length(a - b)); }
 
-void Game_Play::Update() { Step(eng::Time::Instance().DeltaTime()); }
+void Game_Play::Update() {
+  Scale_Gravity();
+  Step(eng::Time::Instance().DeltaTime());
+}
 
 void Game_Play::Step(float a_fDeltaTime) {
   if (eGame != EGameStat::PLAY) return;
@@ -209,11 +219,15 @@ void Game_Play::Spawn_Muzzle_Flash(eng::Node* a_pCamera) {
   eng::Node* pFlash = Copy_Of(muzzleFlashPrefab, *GetNode()->GetWorld());
   if (pFlash == nullptr) return;
   if (eng::Node* pPoint = muzzlePoint.Get(); pPoint != nullptr && pPoint->IsActiveInHierarchy()) {
-    pFlash->SetPosition(pPoint->GetPosition());
+    // On the muzzle, so the fire (local-space particles) rides the recoil;
+    // the smoke is left in the air.
+    pFlash->SetParent(pPoint, false);
+    pFlash->SetLocalPosition(glm::vec3(0.0f));
+    pFlash->SetLocalRotation(glm::quat(1, 0, 0, 0));
   } else {
     pFlash->SetPosition(a_pCamera->GetPosition() + a_pCamera->TransformDirection(glm::vec3(0.2f, -0.25f, 1.25f) * Play_Scale()));
+    pFlash->SetRotation(a_pCamera->GetRotation());
   }
-  pFlash->SetRotation(a_pCamera->GetRotation());
   pFlash->SetActive(true);
 }
 

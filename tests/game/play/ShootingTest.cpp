@@ -13,7 +13,9 @@
 #include "game/play/destruction.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -94,6 +96,44 @@ TEST_F(ShootingTest, ZoomSetsTheFieldOfView) {
     m_pMain->Scope_Off();
     EXPECT_FLOAT_EQ(m_pMain->SubMainCamera()->fieldOfView, 104.0f);
   }
+}
+
+// The layout scales the play world down; what falls, is pushed or strikes a
+// bottle does so in the play world's own units.
+TEST_F(ShootingTest, PiecesFallAndBreakInThePlayWorldsUnits) {
+  Start_And_Wait(1);
+  const float fScale = Game_Play::Play_Scale();
+  ASSERT_LT(fScale, 0.5f);
+  EXPECT_NEAR(m_pPhysics->GetGravity().y, -Game_Play::GRAVITY * fScale, 1e-5f);
+
+  // Half a second of free fall: 1.23 play units.
+  eng::Node* pBox = CSceneManager::ObjRoot()->CreateChild("box");
+  pBox->SetLocalPosition({0.0f, 40.0f, 30.0f});
+  pBox->AddComponent<eng::BoxCollider>()->SetSize(glm::vec3(0.1f));
+  pBox->AddComponent<eng::Rigidbody>();
+  Seconds(0.5f);
+  EXPECT_NEAR(40.0f - pBox->GetLocalPosition().y, 0.5f * 9.81f * 0.25f, 0.12f);
+
+  // A bottle breaks on a contact faster than 5 play units per second.
+  for (float fSpeed : {4.9f, 5.1f}) {
+    destruction* pBottle = Spawn_At("obj_006", glm::vec3((fSpeed - 5.0f) * 10.0f, -0.1f, 1.0f))->GetComponentInChildren<destruction>();
+    ASSERT_NE(pBottle, nullptr);
+    eng::Collision stHit;
+    stHit.node = eng::Handle<eng::Node>(pBox);
+    stHit.relativeVelocity = glm::vec3(0.0f, -fSpeed * fScale, 0.0f);
+    pBottle->OnCollisionEnter(stHit);
+    EXPECT_EQ(pBottle->IsCrushed(), fSpeed > 5.0f) << fSpeed;
+  }
+
+  // The crush pushes a chunk of mass 1 with 200 for one step: 4 play units per second.
+  destruction* pBottle = Spawn_At("obj_006", glm::vec3(0.0f, -0.1f, 2.0f))->GetComponentInChildren<destruction>();
+  Frames(1);
+  pBottle->Crushing();
+  Frames(2);
+  eng::Node* pChunk = pBottle->Chunks.at(0).Get();
+  ASSERT_NE(pChunk, nullptr);
+  const float fMass = pChunk->GetComponent<eng::Rigidbody>()->GetMass();
+  EXPECT_NEAR(-pChunk->GetComponent<eng::Rigidbody>()->GetVelocity().z / fScale, 4.0f / fMass, 0.6f);
 }
 
 TEST_F(ShootingTest, HoldingAwayTurnsAtARateAndStopsAt25Degrees) {
