@@ -82,10 +82,12 @@ struct Play_Window {
     main->m_stage_score = 1e6f;  // every shot's end check goes on to the next shot
     return Game_Play::instance && Game_Play::instance->eGame == EGameStat::PLAY;
   }
-  // A sniper bullet towards the targets, followed by the bullet camera.
-  void Fire_Bullet() {
+  // A sniper bullet towards the targets, followed by the bullet camera;
+  // `a_oWithout` names a part of the bullet left out (to see what it costs).
+  void Fire_Bullet(const std::string& a_oWithout = "") {
     auto oTemplate = CResManager::Inst().GetRes<STObjTemplate>("Prefabs/Play/Bullet");
     eng::Node* pBullet = oTemplate->Instantiate(world, CSceneManager::ObjRoot(), false);
+    if (eng::Node* pPart = a_oWithout.empty() ? nullptr : pBullet->FindInSubtree(a_oWithout)) pPart->SetActive(false);
     pBullet->SetPosition(glm::vec3(0.0f));
     pBullet->SetEulerAngles({-2.0f, 3.0f, 0.0f});
     pBullet->SetActive(true);
@@ -118,7 +120,11 @@ void BM_PlayAimingGl(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayAimingGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument: 0 the whole bullet; 1 without its trail of haze, 2 without its
+// light streak, 3 without its glow.
 void BM_PlayBulletCameraGl(benchmark::State& state) {
+  static const char* const WITHOUT[] = {"", "trail", "streak", "glow"};
+  const std::string oWithout = WITHOUT[state.range(0)];
   Play_Window bench;
   if (!bench.host) return state.SkipWithError("no window");
   eng::LogCapture quiet;
@@ -126,14 +132,14 @@ void BM_PlayBulletCameraGl(benchmark::State& state) {
   for (auto _ : state) {
     if (!bench.bullet || bench.bullet->IsDestroyRequested()) {
       state.PauseTiming();
-      bench.Fire_Bullet();
+      bench.Fire_Bullet(oWithout);
       state.ResumeTiming();
     }
     bench.Frame();
   }
   bench.Counters(state);
 }
-BENCHMARK(BM_PlayBulletCameraGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayBulletCameraGl)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
