@@ -267,10 +267,13 @@ def game_pos():
 # ---- the shot's templates ------------------------------------------------------------
 
 SOUNDS = "Sounds/Game/"
+SHOT_LAYER = 10  # Game_Play::SHOT_LAYER
 
 
 def shot_templates():
-    bullet = {"name": "Bullet", "tag": "Bullet", "components": [
+    # The bullet on its own layer, which does not touch the debris layer;
+    # spent cases are debris.
+    bullet = {"name": "Bullet", "tag": "Bullet", "layer": SHOT_LAYER, "components": [
         {"type": "SphereCollider", "radius": 0.03},
         {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "drag": 0},
         {"type": "CBullet", "metalImpactPrefabs": "Prefabs/Play/Bullet_Hole", "ImpactPrefabs": "Prefabs/Play/Impact"},
@@ -312,11 +315,19 @@ def shot_templates():
          "burstCounts": [20], "startLifetime": [0.4, 0.8], "startSpeed": [1.2, 3.0], "startSize": [0.15, 0.35],
          "startColor": [0.42, 0.36, 0.3, 1], "texture": "Sprites/Particles/SoftDot", "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.4],
          "shapeAngle": 35, "gravity": 0.6, "destroyOnStop": True}]}
-    casing = {"name": "Casing", "scale": [0.012, 0.035, 0.012], "components": [
+    casing = {"name": "Casing", "layer": gen_targets.DEBRIS_LAYER, "scale": [0.012, 0.035, 0.012], "components": [
         {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.86, 0.66, 0.25, 1]},
         {"type": "BoxCollider", "size": [1, 2, 1]},
         {"type": "Rigidbody", "mass": 0.01, "drag": 0.2},
         {"type": "Casing", "sounds": [SOUNDS + "Casing_Drop"], "despawnTime": 3.0, "push": 1.6}]}
+    # The shotgun's spent shell: a red hull on a brass head.
+    shell = {"name": "Shell", "layer": gen_targets.DEBRIS_LAYER, "scale": [0.02, 0.034, 0.02], "components": [
+        {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.78, 0.16, 0.12, 1]},
+        {"type": "BoxCollider", "size": [1, 2, 1]},
+        {"type": "Rigidbody", "mass": 0.02, "drag": 0.2},
+        {"type": "Casing", "sounds": [SOUNDS + "Casing_Drop"], "despawnTime": 3.0, "push": 1.4}], "children": [
+        {"name": "head", "position": [0, -0.78, 0], "scale": [1.06, 0.24, 1.06], "components": [
+            {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.86, 0.66, 0.25, 1]}]}]}
     # The flash: a white-hot core (added light) and a cone of orange flame
     # (blended, so it reads on a bright ground as well), both riding on the
     # muzzle, and smoke left in the air; the smoke lives longest, so its end
@@ -350,13 +361,14 @@ def shot_templates():
         "Bullet_Hole": "A bullet hole on a target part or a non-scoring surface, with a puff and the hit sound.",
         "Impact": "A bullet's impact on any other surface: dust along the contact normal and a knock.",
         "Casing": "The ejected shell casing: pushed out with a spin, a clink, gone after 3 s.",
+        "Shell": "The shotgun's ejected shell: a red hull on a brass head, pushed out like the casing.",
         "Muzzle_Flash": "The shotgun's flash at the barrel's end: a short burst of fire and a wisp of smoke.",
         "Pellet_Puff": "Where a shotgun pellet strikes: a small silent puff of dust.",
     }
     # Particle sizes, speeds and gravity are in the play world's units (the
     # game scales them with the world when it places a copy).
     return {"Prefabs/Play/" + k: (heads[k], v) for k, v in
-            {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing,
+            {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing, "Shell": shell,
              "Muzzle_Flash": flash, "Pellet_Puff": pellet}.items()}
 
 

@@ -49,11 +49,12 @@ float Game_Play::Play_Scale() {
   return fScale > 0.0f ? fScale : 1.0f;
 }
 
-void Game_Play::Scale_Gravity() const {
+void Game_Play::Sync_Physics() const {
   eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(GetNode()->GetWorld());
   if (pPhysics == nullptr) return;
   const glm::vec3 stGravity(0.0f, -GRAVITY * Play_Scale(), 0.0f);
   if (pPhysics->GetGravity() != stGravity) pPhysics->SetGravity(stGravity);
+  pPhysics->SetLayerCollision(SHOT_LAYER, DEBRIS_LAYER, false);
 }
 
 float Game_Play::ClampAngle(float angle, float from, float to) {
@@ -74,7 +75,7 @@ int Game_Play::Get_Score(float Distance) {
 int Game_Play::Check_Distance(const glm::vec3& a, const glm::vec3& b) { return Get_Score(glm::length(a - b)); }
 
 void Game_Play::Update() {
-  Scale_Gravity();
+  Sync_Physics();
   Step(eng::Time::Instance().DeltaTime());
 }
 
@@ -193,7 +194,7 @@ void Game_Play::Fire_Sniper(eng::Node* a_pCamera) {
       if (SubMainSceneManager* pInner = SubMainSceneManager::instance) pInner->Check_Game(Get_Score(-1.0f));
     });
   }
-  Spawn_Casing(a_pCamera);
+  Spawn_Casing(a_pCamera, casingPrefab);
 }
 
 void Game_Play::Fire_Shotgun(eng::Node* a_pCamera) {
@@ -212,7 +213,7 @@ void Game_Play::Fire_Shotgun(eng::Node* a_pCamera) {
   });
   Spawn_Muzzle_Flash(a_pCamera);
   Spawn_Pellet_Puffs(a_pCamera);
-  Spawn_Casing(a_pCamera);
+  Spawn_Casing(a_pCamera, shellPrefab);
 }
 
 void Game_Play::Spawn_Muzzle_Flash(eng::Node* a_pCamera) {
@@ -256,8 +257,8 @@ void Game_Play::Spawn_Pellet_Puffs(eng::Node* a_pCamera) {
   }
 }
 
-void Game_Play::Spawn_Casing(eng::Node* a_pCamera) {
-  eng::Node* pCasing = Copy_Of(casingPrefab, *GetNode()->GetWorld());
+void Game_Play::Spawn_Casing(eng::Node* a_pCamera, const std::string& a_oPrefab) {
+  eng::Node* pCasing = Copy_Of(a_oPrefab, *GetNode()->GetWorld());
   if (pCasing == nullptr) return;
   if (eng::Node* pPoint = casingSpawnPoint.Get(); pPoint != nullptr && pPoint->IsActiveInHierarchy()) {
     pCasing->SetPosition(pPoint->GetPosition());

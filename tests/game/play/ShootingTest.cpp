@@ -125,15 +125,19 @@ TEST_F(ShootingTest, PiecesFallAndBreakInThePlayWorldsUnits) {
     EXPECT_EQ(pBottle->IsCrushed(), fSpeed > 5.0f) << fSpeed;
   }
 
-  // The crush pushes a chunk of mass 1 with 200 for one step: 4 play units per second.
+  // The crush pushes each chunk (mass 1) with 200 for one step: 4 play units
+  // per second towards the shooter, on average (the chunks knock each other).
   destruction* pBottle = Spawn_At("obj_006", glm::vec3(0.0f, -0.1f, 2.0f))->GetComponentInChildren<destruction>();
   Frames(1);
   pBottle->Crushing();
   Frames(2);
-  eng::Node* pChunk = pBottle->Chunks.at(0).Get();
-  ASSERT_NE(pChunk, nullptr);
-  const float fMass = pChunk->GetComponent<eng::Rigidbody>()->GetMass();
-  EXPECT_NEAR(-pChunk->GetComponent<eng::Rigidbody>()->GetVelocity().z / fScale, 4.0f / fMass, 0.6f);
+  float fMomentum = 0.0f, fMass = 0.0f;
+  for (const auto& oChunk : pBottle->Chunks) {
+    const eng::Rigidbody* pBody = oChunk->GetComponent<eng::Rigidbody>();
+    fMomentum += -pBody->GetVelocity().z / fScale * pBody->GetMass();
+    fMass += pBody->GetMass();
+  }
+  EXPECT_NEAR(fMomentum / fMass, 4.0f * static_cast<float>(pBottle->Chunks.size()) / fMass, 0.5f);
 }
 
 TEST_F(ShootingTest, HoldingAwayTurnsAtARateAndStopsAt25Degrees) {
