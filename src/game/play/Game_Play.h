@@ -60,6 +60,7 @@ class Game_Play : public CComponent {
   static constexpr float RAY_LENGTH = 100.0f;
   static constexpr float SHOTGUN_REPORT_SECONDS = 2.2f;
   static constexpr int SHOTGUN_PELLETS = 7;  // puffs where the spread's pellets strike
+  static constexpr float FLASH_SECONDS = 2.0f;  // the muzzle flash is gone by then at the latest
   static constexpr float STEER_MAX = 25.0f;
   static constexpr float PITCH_RATE = 0.16f;  // degrees per pixel per second
   static constexpr float YAW_RATE = 0.08f;

@@ -230,6 +230,9 @@ void Game_Play::Spawn_Muzzle_Flash(eng::Node* a_pCamera) {
     pFlash->SetRotation(a_pCamera->GetRotation());
   }
   pFlash->SetActive(true);
+  // Its smoke's end removes it; this covers a gun put away (and the flash
+  // with it) before then.
+  GetNode()->GetWorld()->Destroy(pFlash, FLASH_SECONDS);
 }
 
 void Game_Play::Spawn_Pellet_Puffs(eng::Node* a_pCamera) {

@@ -3,7 +3,9 @@
 // the shotgun's sweep, and one shot at a time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/shell/resource/CResManager.h"
 #include "game/play/CBullet.h"
@@ -258,6 +260,28 @@ TEST_F(ShootingTest, ShotgunSweepReportsAfterItsDelay) {
   Seconds(0.2f);
   EXPECT_EQ(Text(m_pMain->txt_game_score), "MISS");
   EXPECT_EQ(m_pMain->m_score, 0);
+}
+
+// The shotgun's flash sits on the gun's muzzle (so it rides the recoil), dust
+// rises where the pellets strike, and all of it clears up by itself.
+TEST_F(ShootingTest, ShotgunFlashRidesTheMuzzleAndItsEffectsClearUp) {
+  Start_And_Wait(2);
+  Raise();
+  Camera()->SetEulerAngles({20.0f, 0.0f, 0.0f});  // the ground
+  Up();
+  Frames(1);
+  std::function<int(eng::Node*, const std::string&)> Count = [&](eng::Node* a_pRoot, const std::string& a_oName) {
+    int nCount = a_pRoot->GetName() == a_oName && !a_pRoot->IsDestroyRequested() ? 1 : 0;
+    for (const auto& oChild : a_pRoot->Children()) nCount += Count(oChild.get(), a_oName);
+    return nCount;
+  };
+  eng::Node* pMuzzle = Play().muzzlePoint.Get();
+  ASSERT_NE(pMuzzle, nullptr);
+  EXPECT_EQ(Count(pMuzzle, "Muzzle_Flash"), 1);
+  EXPECT_GT(Count(CSceneManager::ObjRoot(), "Pellet_Puff"), 0);
+  Seconds(2.5f);
+  EXPECT_EQ(Count(pMuzzle, "Muzzle_Flash"), 0);
+  EXPECT_EQ(Count(CSceneManager::ObjRoot(), "Pellet_Puff"), 0);
 }
 
 // A tap while a shotgun shot is being resolved fires nothing, even when the
