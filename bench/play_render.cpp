@@ -17,7 +17,9 @@
 #include "game/data/DataManager.h"
 #include "game/main/MainComponents.h"
 #include "game/main/SubMainSceneManager.h"
+#include "game/play/Follow_Camera.h"
 #include "game/play/Game_Play.h"
+#include "game/play/Shot_Effects.h"
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
@@ -87,6 +89,7 @@ struct Play_Window {
   void Fire_Bullet(const std::string& a_oWithout = "") {
     auto oTemplate = CResManager::Inst().GetRes<STObjTemplate>("Prefabs/Play/Bullet");
     eng::Node* pBullet = oTemplate->Instantiate(world, CSceneManager::ObjRoot(), false);
+    Scale_Particles(pBullet, Game_Play::Play_Scale());  // as the game places it
     if (eng::Node* pPart = a_oWithout.empty() ? nullptr : pBullet->FindInSubtree(a_oWithout)) pPart->SetActive(false);
     pBullet->SetPosition(glm::vec3(0.0f));
     pBullet->SetEulerAngles({-2.0f, 3.0f, 0.0f});
@@ -121,14 +124,18 @@ void BM_PlayAimingGl(benchmark::State& state) {
 BENCHMARK(BM_PlayAimingGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument: 0 the whole bullet; 1 without its trail of haze, 2 without its
-// light streak, 3 without its glow.
+// light streak, 3 without its glow; 4 the whole bullet with the bullet view a
+// pixel short of the full screen, so the main view under it is drawn too.
 void BM_PlayBulletCameraGl(benchmark::State& state) {
-  static const char* const WITHOUT[] = {"", "trail", "streak", "glow"};
+  static const char* const WITHOUT[] = {"", "trail", "streak", "glow", ""};
   const std::string oWithout = WITHOUT[state.range(0)];
   Play_Window bench;
   if (!bench.host) return state.SkipWithError("no window");
   eng::LogCapture quiet;
   if (!bench.Play(1)) return state.SkipWithError("not in play");
+  if (state.range(0) == 4)
+    if (Follow_Camera* pChase = bench.main->Bullet_Camera.Get())
+      if (auto* pCamera = pChase->GetNode()->GetComponent<eng::Camera>()) pCamera->viewportRect = {0.0f, 0.0f, 1.0f, 0.999f};
   for (auto _ : state) {
     if (!bench.bullet || bench.bullet->IsDestroyRequested()) {
       state.PauseTiming();
@@ -139,7 +146,7 @@ void BM_PlayBulletCameraGl(benchmark::State& state) {
   }
   bench.Counters(state);
 }
-BENCHMARK(BM_PlayBulletCameraGl)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayBulletCameraGl)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
