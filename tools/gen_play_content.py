@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_targets  # noqa: E402  (the maps and targets, and their spawn points)
+import make_models  # noqa: E402  (where each gun's barrel ends)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PALETTE = "Sprites/Models/M_Palette"
@@ -249,11 +250,16 @@ def gun_model(kind, num, suffix=""):
 def game_objs():
     fp = ([mesh("sniper_%d" % i, gun_model("Sniper", i, "_FP"), pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
           [mesh("shotgun_%d" % i, gun_model("Shotgun", i, "_FP"), pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
+    looks = {(make_models.GUN_KINDS.get(int(r["type"])), int(r["num"])): make_models.gun_look(r)
+             for r in make_models.gun_rows()}
     for node in fp:
+        kind, num = ("Sniper" if node["name"].startswith("sniper_") else "Shotgun"), int(node["name"].split("_")[1])
+        muzzle = make_models.muzzle_z(kind, looks.get((kind, num), make_models.BASE_LOOK))
         # Where the spent case leaves the gun.
         node["children"] = [{"name": "casing_pos", "position": [0.04, 0.07, 0.12]},
-                            # The barrel's end, where the flash shows.
-                            {"name": "muzzle_pos", "position": [0, 0.048, 0.76]}]
+                            # Just past the barrel's end, where the flash shows.
+                            {"name": "muzzle_pos", "position": [0, 0.04 if kind == "Sniper" else 0.048,
+                                                                round(muzzle + 0.04, 4)]}]
         node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
         node["components"].append({"type": "Player_Anim"})
     display = ([mesh("sniper_model_%d" % i, gun_model("Sniper", i), pos=(0, -0.2, 2.5), active=False)
@@ -275,27 +281,39 @@ def game_pos():
 # ---- the shot's templates ------------------------------------------------------------
 
 SOUNDS = "Sounds/Game/"
+SHOT_LAYER = 10  # Game_Play::SHOT_LAYER
 
 
 def shot_templates():
-    bullet = {"name": "Bullet", "tag": "Bullet", "components": [
+    # The bullet on its own layer, which does not touch the debris layer;
+    # spent cases are debris.
+    bullet = {"name": "Bullet", "tag": "Bullet", "layer": SHOT_LAYER, "components": [
         {"type": "SphereCollider", "radius": 0.03},
         {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "drag": 0},
         {"type": "CBullet", "metalImpactPrefabs": "Prefabs/Play/Bullet_Hole", "ImpactPrefabs": "Prefabs/Play/Impact"},
     ], "children": [
         # Brass case and copper head, nose along the flight (+Z), centred on the collider.
         mesh("body", "Models/Props/Prop_Bullet", pos=(0, 0, -0.08)),
-        # The tracer: a hazy streak left in the air behind the bullet, and a warm glow on it.
+        # The tracer: two faint light cones stretched out behind the base (a
+        # streak the bullet camera sees beside the bullet), a hazy line left in
+        # the air along the flight (seen in the close-up) and a warm glow at
+        # the base that stays on the bullet.
+        mesh("streak", "Primitive/Cone", pos=(0, 0, -0.43), rot=(-90, 0, 0), scale=(0.024, 0.7, 0.024),
+             components=[{"type": "MeshRenderer", "mesh": "Primitive/Cone", "color": [0.5, 0.42, 0.26, 1],
+                          "lit": False, "blend": 2}]),
+        mesh("streak_haze", "Primitive/Cone", pos=(0, 0, -0.68), rot=(-90, 0, 0), scale=(0.06, 1.2, 0.06),
+             components=[{"type": "MeshRenderer", "mesh": "Primitive/Cone", "color": [0.17, 0.15, 0.12, 1],
+                          "lit": False, "blend": 2}]),
         {"name": "trail", "position": [0, 0, -0.08], "components": [
-            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 420, "worldSpace": True,
-             "startLifetime": [0.35, 0.5], "startSpeed": [0, 0], "startSize": [0.05, 0.07],
-             "startColor": [0.78, 0.8, 0.86, 0.85], "endColor": [0.9, 0.9, 0.95, 0], "sizeOverLifetime": [1.0, 2.2],
-             "blend": 1, "maxParticles": 400, "texture": "Sprites/Particles/SoftDot"}]},
-        {"name": "glow", "position": [0, 0, -0.1], "components": [
-            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 240, "worldSpace": True,
-             "startLifetime": [0.08, 0.12], "startSpeed": [0, 0], "startSize": [0.04, 0.06],
-             "startColor": [1.0, 0.78, 0.4, 0.9], "endColor": [1.0, 0.5, 0.2, 0], "sizeOverLifetime": [1.0, 0.4],
-             "blend": 2, "maxParticles": 100, "texture": "Sprites/Particles/SoftDot"}]}]}
+            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 600, "worldSpace": True,
+             "startLifetime": [0.45, 0.6], "startSpeed": [0, 0], "startSize": [0.035, 0.05],
+             "startColor": [0.86, 0.88, 0.93, 0.7], "endColor": [0.95, 0.95, 1.0, 0], "sizeOverLifetime": [1.0, 4.0],
+             "blend": 1, "maxParticles": 600, "texture": "Sprites/Particles/SoftDot"}]},
+        {"name": "glow", "position": [0, 0, -0.09], "components": [
+            {"type": "ParticleEmitter", "looping": True, "duration": 1, "rateOverTime": 90, "worldSpace": False,
+             "startLifetime": [0.06, 0.1], "startSpeed": [0, 0], "startSize": [0.07, 0.1],
+             "startColor": [1.0, 0.8, 0.45, 0.9], "endColor": [1.0, 0.55, 0.25, 0], "sizeOverLifetime": [1.0, 0.6],
+             "blend": 2, "maxParticles": 40, "texture": "Sprites/Particles/SoftDot"}]}]}
     hole = {"name": "Bullet_Hole", "components": [
         {"type": "Impact_Sound", "sounds": [SOUNDS + "Hit_Target"]}], "children": [
         {"name": "mark", "scale": [0.05, 0.05, 0.01], "components": [
@@ -311,38 +329,60 @@ def shot_templates():
          "burstCounts": [20], "startLifetime": [0.4, 0.8], "startSpeed": [1.2, 3.0], "startSize": [0.15, 0.35],
          "startColor": [0.42, 0.36, 0.3, 1], "texture": "Sprites/Particles/SoftDot", "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.4],
          "shapeAngle": 35, "gravity": 0.6, "destroyOnStop": True}]}
-    casing = {"name": "Casing", "scale": [0.012, 0.035, 0.012], "components": [
+    casing = {"name": "Casing", "layer": gen_targets.DEBRIS_LAYER, "scale": [0.012, 0.035, 0.012], "components": [
         {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.86, 0.66, 0.25, 1]},
         {"type": "BoxCollider", "size": [1, 2, 1]},
         {"type": "Rigidbody", "mass": 0.01, "drag": 0.2},
         {"type": "Casing", "sounds": [SOUNDS + "Casing_Drop"], "despawnTime": 3.0, "push": 1.6}]}
+    # The shotgun's spent shell: a red hull on a brass head.
+    shell = {"name": "Shell", "layer": gen_targets.DEBRIS_LAYER, "scale": [0.02, 0.034, 0.02], "components": [
+        {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.78, 0.16, 0.12, 1]},
+        {"type": "BoxCollider", "size": [1, 2, 1]},
+        {"type": "Rigidbody", "mass": 0.02, "drag": 0.2},
+        {"type": "Casing", "sounds": [SOUNDS + "Casing_Drop"], "despawnTime": 3.0, "push": 1.4}], "children": [
+        {"name": "head", "position": [0, -0.78, 0], "scale": [1.06, 0.24, 1.06], "components": [
+            {"type": "MeshRenderer", "mesh": "Primitive/Cylinder", "color": [0.86, 0.66, 0.25, 1]}]}]}
+    # The flash: a white-hot core (added light) and a cone of orange flame
+    # (blended, so it reads on a bright ground as well), both riding on the
+    # muzzle, and smoke left in the air; the smoke lives longest, so its end
+    # removes the whole flash.
     flash = {"name": "Muzzle_Flash", "components": [
-        {"type": "ParticleEmitter", "looping": False, "duration": 0.2, "rateOverTime": 0, "burstTimes": [0],
-         "burstCounts": [18], "startLifetime": [0.05, 0.12], "startSpeed": [0.6, 2.4], "startSize": [0.08, 0.2],
-         "startColor": [1.0, 0.86, 0.45, 1], "endColor": [1.0, 0.35, 0.08, 0], "sizeOverLifetime": [1.0, 1.6],
-         "shapeAngle": 16, "blend": 2, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": True}], "children": [
-        {"name": "smoke", "components": [
-            {"type": "ParticleEmitter", "looping": False, "duration": 0.9, "rateOverTime": 0, "burstTimes": [0],
-             "burstCounts": [8], "startLifetime": [0.4, 0.8], "startSpeed": [0.3, 0.9], "startSize": [0.08, 0.16],
-             "startColor": [0.75, 0.74, 0.72, 0.55], "endColor": [0.9, 0.9, 0.9, 0], "sizeOverLifetime": [1.0, 2.5],
-             "shapeAngle": 25, "gravity": -0.1, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": False}]}]}
+        {"type": "ParticleEmitter", "looping": False, "duration": 1.2, "rateOverTime": 0, "burstTimes": [0],
+         "burstCounts": [10], "startLifetime": [0.6, 1.1], "startSpeed": [0.4, 1.4], "startSize": [0.1, 0.2],
+         "startColor": [0.6, 0.59, 0.57, 0.45], "endColor": [0.85, 0.85, 0.85, 0], "sizeOverLifetime": [1.0, 3.5],
+         "shapeAngle": 20, "gravity": -0.04, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": True}],
+        "children": [
+        {"name": "flame", "components": [
+            {"type": "ParticleEmitter", "looping": False, "duration": 0.2, "rateOverTime": 0, "burstTimes": [0],
+             "burstCounts": [16], "startLifetime": [0.08, 0.15], "startSpeed": [1.5, 4.5], "startSize": [0.1, 0.22],
+             "worldSpace": False,
+             "startColor": [1.0, 0.66, 0.2, 0.95], "endColor": [1.0, 0.35, 0.1, 0], "sizeOverLifetime": [1.0, 1.8],
+             "shapeAngle": 12, "blend": 1, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": False}]},
+        {"name": "core", "components": [
+            {"type": "ParticleEmitter", "looping": False, "duration": 0.1, "rateOverTime": 0, "burstTimes": [0],
+             "burstCounts": [5], "startLifetime": [0.07, 0.11], "startSpeed": [0.1, 0.6], "startSize": [0.26, 0.4],
+             "worldSpace": False,
+             "startColor": [1.0, 0.78, 0.42, 1], "endColor": [1.0, 0.5, 0.15, 0], "sizeOverLifetime": [0.7, 1.3],
+             "shapeAngle": 30, "blend": 2, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": False}]}]}
+    # Where a pellet strikes: a dust cloud big enough to read across the range.
     pellet = {"name": "Pellet_Puff", "components": [
-        {"type": "ParticleEmitter", "looping": False, "duration": 0.7, "rateOverTime": 0, "burstTimes": [0],
-         "burstCounts": [8], "startLifetime": [0.3, 0.6], "startSpeed": [0.5, 1.6], "startSize": [0.08, 0.18],
-         "startColor": [0.62, 0.56, 0.48, 0.9], "endColor": [1, 1, 1, 0], "sizeOverLifetime": [0.6, 1.6],
-         "shapeAngle": 40, "gravity": 0.4, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": True}]}
+        {"type": "ParticleEmitter", "looping": False, "duration": 0.9, "rateOverTime": 0, "burstTimes": [0],
+         "burstCounts": [7], "startLifetime": [0.5, 0.9], "startSpeed": [0.6, 1.8], "startSize": [0.6, 1.0],
+         "startColor": [0.8, 0.73, 0.6, 0.8], "endColor": [0.95, 0.93, 0.88, 0], "sizeOverLifetime": [0.5, 1.8],
+         "shapeAngle": 45, "gravity": 0.3, "texture": "Sprites/Particles/SoftDot", "destroyOnStop": True}]}
     heads = {
         "Bullet": "The sniper bullet (tag Bullet): flies under physics, settles the shot once, a tracer behind it.",
         "Bullet_Hole": "A bullet hole on a target part or a non-scoring surface, with a puff and the hit sound.",
         "Impact": "A bullet's impact on any other surface: dust along the contact normal and a knock.",
         "Casing": "The ejected shell casing: pushed out with a spin, a clink, gone after 3 s.",
+        "Shell": "The shotgun's ejected shell: a red hull on a brass head, pushed out like the casing.",
         "Muzzle_Flash": "The shotgun's flash at the barrel's end: a short burst of fire and a wisp of smoke.",
         "Pellet_Puff": "Where a shotgun pellet strikes: a small silent puff of dust.",
     }
     # Particle sizes, speeds and gravity are in the play world's units (the
     # game scales them with the world when it places a copy).
     return {"Prefabs/Play/" + k: (heads[k], v) for k, v in
-            {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing,
+            {"Bullet": bullet, "Bullet_Hole": hole, "Impact": impact, "Casing": casing, "Shell": shell,
              "Muzzle_Flash": flash, "Pellet_Puff": pellet}.items()}
 
 

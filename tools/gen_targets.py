@@ -155,9 +155,16 @@ def shards_fx(colour):
         "burstTimes": [0.0], "burstCounts": [16], "shapeAngle": 180, "maxParticles": 32}])
 
 
+# Layer of loose pieces (chunks, broken copies' pieces): the game lets its bullet
+# pass through them (Game_Play::DEBRIS_LAYER), so a shot through a bottle goes
+# on through the bottle's own chunks.
+DEBRIS_LAYER = 9
+
+
 def chunk(name, mesh, pos, rot, size, mass=1.0):
-    return node(name, pos=pos, rot=rot, active=False, components=[
-        model(mesh), box_collider(size), {"type": "Rigidbody", "mass": mass, "drag": 0.2, "angularDrag": 0.3}])
+    return dict(node(name, pos=pos, rot=rot, active=False, components=[
+        model(mesh), box_collider(size), {"type": "Rigidbody", "mass": mass, "drag": 0.2, "angularDrag": 0.3}]),
+        layer=DEBRIS_LAYER)
 
 
 SHATTER_SCALE = 1.5
@@ -278,9 +285,10 @@ def broken_copy(name, meshes, size, spread, height):
         d = [-v / length for v in out]
         pitch = math.degrees(math.atan2(d[2], d[1]))
         roll = -math.degrees(math.asin(max(-1.0, min(1.0, d[0]))))
-        pieces.append(node("piece_%d" % k, pos=(spread * math.sin(a), height * rng.uniform(0.3, 0.9), spread * math.cos(a)),
-                           rot=(pitch, 0, roll), components=[
-                               model(mesh), box_collider(size), {"type": "Rigidbody", "mass": 0.5, "drag": 0.1}]))
+        pieces.append(dict(node("piece_%d" % k, pos=(spread * math.sin(a), height * rng.uniform(0.3, 0.9), spread * math.cos(a)),
+                                rot=(pitch, 0, roll), components=[
+                                    model(mesh), box_collider(size), {"type": "Rigidbody", "mass": 0.5, "drag": 0.1}]),
+                           layer=DEBRIS_LAYER))
     return node(name, components=[{"type": "Hit_Move"}], children=pieces + [node("target")])
 
 

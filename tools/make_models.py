@@ -318,7 +318,7 @@ def gun_sniper(m, look=BASE_LOOK):
     m.box((0, -0.045, 0.055), (0.012, 0.012, 0.09), "steel")
     m.box((0, -0.06, 0.13), (0.036, 0.1, 0.07), metal, rot=(8, 0, 0))
     m.box((0, 0.015, 0.30), (0.056, 0.06, 0.18), wood)
-    muzzle = 0.8 + look["barrel"]
+    muzzle = muzzle_z("Sniper", look)
     m.rod((0, 0.04, 0.2), (0, 0.04, muzzle), 0.014, "steel")
     m.rod((0, 0.04, muzzle - 0.02), (0, 0.04, muzzle + 0.05), 0.022, "ink")
     s = look["scope"]
@@ -353,7 +353,7 @@ def gun_shotgun(m, look=SHOTGUN_LOOK):
     m.box((0, 0.02, 0.03), (0.062, 0.09, 0.24), metal)
     m.box((0.032, 0.03, 0.04), (0.004, 0.04, 0.08), "steel_light")
     m.box((0, -0.04, 0.03), (0.012, 0.012, 0.08), "steel")
-    muzzle = 0.74 + look["barrel"]
+    muzzle = muzzle_z("Shotgun", look)
     m.rod((0, 0.048, 0.14), (0, 0.048, muzzle), 0.018, "steel")
     m.rod((0, 0.004, 0.14), (0, 0.004, muzzle - 0.1), 0.015, metal)
     m.rod((0, 0.004, 0.26), (0, 0.004, 0.46), 0.03, wood)
@@ -388,6 +388,11 @@ def gun_shotgun_fp(m, look=SHOTGUN_LOOK):
     gun_shotgun(m, look)
     arm(m, (0.01, -0.07, -0.1), (0.16, -0.2, -0.38), (0.2, -0.28, -0.66), (0.036, 0.05, 0.05))
     arm(m, (-0.005, -0.012, 0.36), (-0.18, -0.18, 0.06), (-0.24, -0.3, -0.36), (0.042, 0.04, 0.06))
+
+
+def muzzle_z(kind, look):
+    """Where the barrel of a gun of `kind` ("Sniper", "Shotgun") with `look` ends, along +Z."""
+    return (0.8 if kind == "Sniper" else 0.74) + look["barrel"]
 
 
 def gun_row_models():

@@ -21,6 +21,7 @@ void Game_Play::VisitFields(eng::FieldVisitor& a_oVisitor) {
   a_oVisitor.Field("Range", Range);
   a_oVisitor.Field("bulletPrefab", bulletPrefab);
   a_oVisitor.Field("casingPrefab", casingPrefab);
+  a_oVisitor.Field("shellPrefab", shellPrefab);
 }
 
 void Game_Play::Set_Player(eng::Node* a_pModel) {

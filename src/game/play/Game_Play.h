@@ -49,6 +49,7 @@ class Game_Play : public CComponent {
   // Templates (resource paths) and the sounds of the shot.
   std::string bulletPrefab = "Prefabs/Play/Bullet";
   std::string casingPrefab = "Prefabs/Play/Casing";
+  std::string shellPrefab = "Prefabs/Play/Shell";  // the shotgun's spent shell
   std::string muzzleFlashPrefab = "Prefabs/Play/Muzzle_Flash";
   std::string pelletPuffPrefab = "Prefabs/Play/Pellet_Puff";
   eng::Handle<eng::Node> casingSpawnPoint;  // "casing_pos" below the current model
@@ -59,14 +60,28 @@ class Game_Play : public CComponent {
   static constexpr float RAY_LENGTH = 100.0f;
   static constexpr float SHOTGUN_REPORT_SECONDS = 2.2f;
   static constexpr int SHOTGUN_PELLETS = 7;  // puffs where the spread's pellets strike
+  static constexpr float FLASH_SECONDS = 2.0f;  // the muzzle flash is gone by then at the latest
   static constexpr float STEER_MAX = 25.0f;
   static constexpr float PITCH_RATE = 0.16f;  // degrees per pixel per second
   static constexpr float YAW_RATE = 0.08f;
+  // Falling pieces (chunks, broken copies' pieces, casings) fall at this many
+  // play-world units per second squared.
+  static constexpr float GRAVITY = 9.81f;
+  // Layers of the sniper bullet and of loose pieces (chunks, broken copies'
+  // pieces, spent cases), set on the templates.
+  static constexpr int SHOT_LAYER = 10;
+  static constexpr int DEBRIS_LAYER = 9;
 
   // World units per unit of the play world (the object root's scale, which the
   // screen layout sets): the shot's distances, speeds and radii are in the
   // play world's own units.
   static float Play_Scale();
+  // The play's rules for the physics world of this component's world: gravity
+  // of GRAVITY play-world units (world units: GRAVITY x Play_Scale()), and
+  // the shot's layer not touching the debris layer (a bullet flies on through
+  // the chunks of a bottle it broke, and never meets a spent case). Run every
+  // frame, so a new screen layout takes effect before the next physics step.
+  void Sync_Physics() const;
   // Limits one angle of the 0..360 form to from..to about 0 (from < 0 < to).
   static float ClampAngle(float angle, float from, float to);
   // Points for a distance from the centre; -1 (no hit) gives 0.
@@ -111,7 +126,7 @@ class Game_Play : public CComponent {
   void Fire_Sniper(eng::Node* a_pCamera);
   void Fire_Shotgun(eng::Node* a_pCamera);
   void Cancel();
-  void Spawn_Casing(eng::Node* a_pCamera);
+  void Spawn_Casing(eng::Node* a_pCamera, const std::string& a_oPrefab);
   void Spawn_Muzzle_Flash(eng::Node* a_pCamera);
   void Spawn_Pellet_Puffs(eng::Node* a_pCamera);
   EGameStat m_ePauseFrom = EGameStat::PLAY;

@@ -49,6 +49,14 @@ float Game_Play::Play_Scale() {
   return fScale > 0.0f ? fScale : 1.0f;
 }
 
+void Game_Play::Sync_Physics() const {
+  eng::PhysicsWorld* pPhysics = eng::PhysicsWorld::Of(GetNode()->GetWorld());
+  if (pPhysics == nullptr) return;
+  const glm::vec3 stGravity(0.0f, -GRAVITY * Play_Scale(), 0.0f);
+  if (pPhysics->GetGravity() != stGravity) pPhysics->SetGravity(stGravity);
+  pPhysics->SetLayerCollision(SHOT_LAYER, DEBRIS_LAYER, false);
+}
+
 float Game_Play::ClampAngle(float angle, float from, float to) {
   if (angle < 0.0f) angle += 360.0f;
   if (angle > 180.0f) return std::max(angle, from + 360.0f);
@@ -66,7 +74,10 @@ int Game_Play::Get_Score(float Distance) {
 
 int Game_Play::Check_Distance(const glm::vec3& a, const glm::vec3& b) { return Get_Score(glm::length(a - b)); }
 
-void Game_Play::Update() { Step(eng::Time::Instance().DeltaTime()); }
+void Game_Play::Update() {
+  Sync_Physics();
+  Step(eng::Time::Instance().DeltaTime());
+}
 
 void Game_Play::Step(float a_fDeltaTime) {
   if (eGame != EGameStat::PLAY) return;
@@ -183,7 +194,7 @@ void Game_Play::Fire_Sniper(eng::Node* a_pCamera) {
       if (SubMainSceneManager* pInner = SubMainSceneManager::instance) pInner->Check_Game(Get_Score(-1.0f));
     });
   }
-  Spawn_Casing(a_pCamera);
+  Spawn_Casing(a_pCamera, casingPrefab);
 }
 
 void Game_Play::Fire_Shotgun(eng::Node* a_pCamera) {
@@ -202,19 +213,26 @@ void Game_Play::Fire_Shotgun(eng::Node* a_pCamera) {
   });
   Spawn_Muzzle_Flash(a_pCamera);
   Spawn_Pellet_Puffs(a_pCamera);
-  Spawn_Casing(a_pCamera);
+  Spawn_Casing(a_pCamera, shellPrefab);
 }
 
 void Game_Play::Spawn_Muzzle_Flash(eng::Node* a_pCamera) {
   eng::Node* pFlash = Copy_Of(muzzleFlashPrefab, *GetNode()->GetWorld());
   if (pFlash == nullptr) return;
   if (eng::Node* pPoint = muzzlePoint.Get(); pPoint != nullptr && pPoint->IsActiveInHierarchy()) {
-    pFlash->SetPosition(pPoint->GetPosition());
+    // On the muzzle, so the fire (local-space particles) rides the recoil;
+    // the smoke is left in the air.
+    pFlash->SetParent(pPoint, false);
+    pFlash->SetLocalPosition(glm::vec3(0.0f));
+    pFlash->SetLocalRotation(glm::quat(1, 0, 0, 0));
   } else {
     pFlash->SetPosition(a_pCamera->GetPosition() + a_pCamera->TransformDirection(glm::vec3(0.2f, -0.25f, 1.25f) * Play_Scale()));
+    pFlash->SetRotation(a_pCamera->GetRotation());
   }
-  pFlash->SetRotation(a_pCamera->GetRotation());
   pFlash->SetActive(true);
+  // Its smoke's end removes it; this covers a gun put away (and the flash
+  // with it) before then.
+  GetNode()->GetWorld()->Destroy(pFlash, FLASH_SECONDS);
 }
 
 void Game_Play::Spawn_Pellet_Puffs(eng::Node* a_pCamera) {
@@ -242,8 +260,8 @@ void Game_Play::Spawn_Pellet_Puffs(eng::Node* a_pCamera) {
   }
 }
 
-void Game_Play::Spawn_Casing(eng::Node* a_pCamera) {
-  eng::Node* pCasing = Copy_Of(casingPrefab, *GetNode()->GetWorld());
+void Game_Play::Spawn_Casing(eng::Node* a_pCamera, const std::string& a_oPrefab) {
+  eng::Node* pCasing = Copy_Of(a_oPrefab, *GetNode()->GetWorld());
   if (pCasing == nullptr) return;
   if (eng::Node* pPoint = casingSpawnPoint.Get(); pPoint != nullptr && pPoint->IsActiveInHierarchy()) {
     pCasing->SetPosition(pPoint->GetPosition());

@@ -20,6 +20,7 @@ void Scale_Particles(eng::Node* a_pRoot, float a_fScale) {
   if (a_pRoot == nullptr) return;
   for (eng::ParticleEmitter* pEmitter : a_pRoot->GetComponentsInChildren<eng::ParticleEmitter>(true)) {
     pEmitter->startSize *= a_fScale;
+    if (!pEmitter->worldSpace) continue;
     pEmitter->startSpeed *= a_fScale;
     pEmitter->gravity *= a_fScale;
   }

@@ -19,8 +19,10 @@ namespace eng {
 class Node;
 }
 
-// Multiplies the start size, start speed and gravity of every particle emitter
-// on and below `a_pRoot` by `a_fScale`.
+// Multiplies the start size of every particle emitter on and below `a_pRoot`
+// by `a_fScale`, and the start speed and gravity of the world-space ones (a
+// local-space emitter's motion already goes through its node's scale, which
+// in the play world holds the same factor).
 void Scale_Particles(eng::Node* a_pRoot, float a_fScale);
 
 class Impact_Sound : public CComponent {

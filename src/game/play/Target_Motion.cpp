@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/play/Breakable.h"
+#include "game/play/Game_Play.h"
 #include "game/play/Target_Score.h"
 #include "game/play/destruction.h"
 #include "platform/core/ComponentRegistry.h"
@@ -23,7 +24,7 @@ void Hit_Move::Start() {
   GetNode()->GetComponentsInChildren(oBodies);
   for (eng::Rigidbody* pBody : oBodies) {
     eng::Node* pNode = pBody->GetNode();
-    pBody->SetVelocity(val * (forward ? pNode->Forward() : pNode->Up()));
+    pBody->SetVelocity(val * Game_Play::Play_Scale() * (forward ? pNode->Forward() : pNode->Up()));
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small movers of the targets' pieces and of the inspection view:
 // - Hit_Move: when it starts, every rigid body on its node and below gets the
-//   velocity `val` along its own up axis (or forward axis with `forward`):
-//   the pieces of a broken copy fly apart.
+//   velocity `val` (play-world units per second) along its own up axis (or
+//   forward axis with `forward`): the pieces of a broken copy fly apart.
 // - Rotate: spins its node about the vertical axis at 100 degrees per second,
 //   starting from the Euler angles it had when it woke (`angle`).
 // - cameraDemoCastle: a free-flying inspection camera; "Horizontal" and

@@ -69,7 +69,7 @@ void destruction::OnCollisionEnter(const eng::Collision& a_stCollision) {
   if (pDamage != nullptr) {
     Health -= pDamage->Damage;
     if (Health <= 0) Crushing();
-  } else if (glm::length(a_stCollision.relativeVelocity) > strength) {
+  } else if (glm::length(a_stCollision.relativeVelocity) > strength * Game_Play::Play_Scale()) {
     Crushing();
   }
 }
@@ -97,16 +97,20 @@ void destruction::Crushing() {
   eng::Node* pParent = pNode->GetParent();
   eng::Node* pOuter = pParent != nullptr ? pParent->GetParent() : nullptr;
   eng::Random& oRandom = eng::Random::Instance();
+  // The push and the spin are meant in the play world's units: a force grows
+  // with the length unit, a torque (against an inertia of mass x length
+  // squared) with its square.
+  const float fScale = Game_Play::Play_Scale();
   for (const auto& oChunk : Chunks) {
     eng::Node* pChunk = oChunk.Get();
     if (pChunk == nullptr) continue;
     pChunk->SetActive(true);
     if (auto* pBody = pChunk->GetComponent<eng::Rigidbody>()) {
-      pBody->AddForce(glm::vec3(0.0f, 0.0f, -ExplosionForce));
+      pBody->AddForce(glm::vec3(0.0f, 0.0f, -ExplosionForce * fScale));
       const float fR1 = oRandom.Range(-5.0f, 5.0f);
       const float fR2 = oRandom.Range(-5.0f, 5.0f);
-      pBody->AddTorque(pChunk->Forward() * (-ChunksRotation * fR1));
-      pBody->AddTorque(pChunk->Right() * (-ChunksRotation * fR2));
+      pBody->AddTorque(pChunk->Forward() * (-ChunksRotation * fR1 * fScale * fScale));
+      pBody->AddTorque(pChunk->Right() * (-ChunksRotation * fR2 * fScale * fScale));
     }
     pChunk->SetParent(pOuter, true);
   }

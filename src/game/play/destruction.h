@@ -5,7 +5,8 @@
 // its collider go, the chunks are shown and pushed towards the shooter with a
 // random spin and moved out beside the target, the object's points go to the
 // current shot (Game_Play::Add_Score), and `time` seconds later the chunks and
-// the object are removed.
+// the object are removed. `strength`, `ExplosionForce` and `ChunksRotation`
+// are in the play world's units (Game_Play::Play_Scale()).
 //
 // An object breaks once. A shot may reach the same bottle more than once (the
 // sniper's ray and then the bullet on its "Pickup" trigger, or the ray meeting

@@ -62,7 +62,10 @@ void ParticleEmitter::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleEmitter::OnEnable() { Emitters().push_back(this); }
+void ParticleEmitter::OnEnable() {
+  hasLastPosition_ = false;
+  Emitters().push_back(this);
+}
 
 void ParticleEmitter::OnDisable() { Emitters().erase(std::remove(Emitters().begin(), Emitters().end(), this), Emitters().end()); }
 
@@ -79,6 +82,7 @@ void ParticleEmitter::Play() {
     cycleTime_ = 0.0f;
     emitAccumulator_ = 0.0f;
     nextBurst_ = 0;
+    hasLastPosition_ = false;
   }
   playing_ = true;
   stopNotified_ = false;
@@ -122,6 +126,8 @@ void ParticleEmitter::Spawn(float age, const glm::vec3& gravityStep) {
   p.lifetime = std::max(1e-3f, Random(startLifetime.x, startLifetime.y));
   p.startSize = Random(startSize.x, startSize.y);
   p.startColor = startColor;
+  // Born where the node was `age` seconds before the end of this step.
+  if (worldSpace && stepLength_ > 0.0f) p.position += stepBack_ * std::clamp(age / stepLength_, 0.0f, 1.0f);
   // Born `age` seconds before the end of this step: it has already moved that long.
   p.age = age;
   p.position += p.velocity * age + 0.5f * gravityStep * age * age;
@@ -148,6 +154,10 @@ void ParticleEmitter::Simulate(float dt) {
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
 
+  const glm::vec3 here = GetNode() ? GetNode()->GetPosition() : glm::vec3(0.0f);
+  if (!hasLastPosition_) lastPosition_ = here;
+  stepBack_ = lastPosition_ - here;
+  stepLength_ = dt;
   if (playing_) {
     float cycle = std::max(duration, 1e-3f);
     float elapsed = 0.0f;  // of this step
@@ -181,6 +191,10 @@ void ParticleEmitter::Simulate(float dt) {
       }
     }
   }
+  lastPosition_ = here;
+  hasLastPosition_ = true;
+  stepBack_ = glm::vec3(0.0f);
+  stepLength_ = 0.0f;
   if (!playing_ && particles_.empty() && !stopNotified_) Finish();
 }
 

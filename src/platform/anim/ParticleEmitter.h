@@ -7,7 +7,10 @@
 //
 // Emission: particles leave the node's position (within `shapeRadius`) in
 // directions within `shapeAngle` degrees of the node's +Z (180 = every
-// direction). A looping emitter restarts its cycle every `duration` seconds; a
+// direction). A world-space emitter that moved during a step spreads the
+// step's particles along the straight line it moved, each where the node was
+// when it was born, so a fast emitter leaves an even streak, not one clump per
+// frame (the first step after Play or enabling starts from where it is). A looping emitter restarts its cycle every `duration` seconds; a
 // one-shot one stops emitting after one cycle and stops for good once its last
 // particle has died, which calls `onStopped` (once per play) and, with
 // `destroyOnStop`, destroys the node. Main thread only.
@@ -108,6 +111,12 @@ class ParticleEmitter : public Component {
   float cycleTime_ = 0.0f;
   float emitAccumulator_ = 0.0f;
   std::size_t nextBurst_ = 0;
+  // The node's world position at the end of the last step, and this step's
+  // move back to it and length (for spreading the step's particles).
+  glm::vec3 lastPosition_{0.0f};
+  bool hasLastPosition_ = false;
+  glm::vec3 stepBack_{0.0f};
+  float stepLength_ = 0.0f;
 };
 
 void RegisterParticleComponents();

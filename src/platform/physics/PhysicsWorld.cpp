@@ -354,6 +354,22 @@ PhysicsWorld* PhysicsWorld::Of(const World* world) {
 
 PhysicsWorld* PhysicsWorld::Current() { return Of(World::Current()); }
 
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  auto& masks = impl_->filter.layerMasks;
+  const auto la = static_cast<std::size_t>(a & 31), lb = static_cast<std::size_t>(b & 31);
+  if (collide) {
+    masks[la] |= 1u << lb;
+    masks[lb] |= 1u << la;
+  } else {
+    masks[la] &= ~(1u << lb);
+    masks[lb] &= ~(1u << la);
+  }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  return (impl_->filter.layerMasks[static_cast<std::size_t>(a & 31)] >> (b & 31)) & 1u;
+}
+
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   settings_.gravity = gravity;
   impl_->dynamics.setGravity(ToBt(gravity));

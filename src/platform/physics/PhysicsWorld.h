@@ -96,6 +96,12 @@ class PhysicsWorld final : public FrameSystem {
   glm::vec3 GetGravity() const { return settings_.gravity; }
   void SetGravity(const glm::vec3& gravity);
   void SetAutoSyncTransforms(bool on) { settings_.autoSyncTransforms = on; }
+  // Whether bodies and colliders on layers a and b (0 to 31) touch at all, both
+  // ways; every pair of layers does unless turned off here. Read when two
+  // objects' bounds first overlap: a pair already in contact keeps touching
+  // until it parts. Queries are filtered by their own layer masks instead.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
 
   void FixedStep(float fixedDelta) override;
   // Brings every physics object to its node's current pose (see above).

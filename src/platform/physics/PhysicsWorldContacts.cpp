@@ -47,7 +47,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   const Record* a = RecordOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const Record* b = RecordOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
   if (!a || !b) return true;
-  return PairWanted(*a, *b);
+  if (!PairWanted(*a, *b)) return false;
+  const Node* na = a->node.Get();
+  const Node* nb = b->node.Get();
+  if (na == nullptr || nb == nullptr) return true;
+  return (layerMasks[static_cast<std::size_t>(na->GetLayer() & 31)] >> (nb->GetLayer() & 31)) & 1u;
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {

@@ -4,6 +4,7 @@
 // PhysicsWorldStep.cpp (stepping and the split solver), PhysicsWorldContacts.cpp
 // (pairs and contact events) and PhysicsWorldQueries.cpp (ray and sphere
 // queries). Not for use outside src/platform/physics.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,13 @@ inline Record* RecordOf(const btCollisionObject* o) {
 // Which pairs Bullet tracks at all (PhysicsWorldContacts.cpp).
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  // Bit b of layerMasks[a]: nodes on layers a and b may collide.
+  std::array<std::uint32_t, 32> layerMasks = FullMasks();
+  static std::array<std::uint32_t, 32> FullMasks() {
+    std::array<std::uint32_t, 32> masks{};
+    masks.fill(0xFFFFFFFFu);
+    return masks;
+  }
 };
 
 // The dispatcher's near callback (PhysicsWorldContacts.cpp).

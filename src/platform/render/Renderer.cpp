@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <tuple>
 
@@ -190,6 +191,13 @@ void Renderer::Render() {
   for (RenderPass* pass : passes_) pass->BeginFrame(*this);
   std::vector<Camera*> cameras = Camera::AllCameras();
   if (cameras.empty()) device_.Clear(true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  // The last camera that clears colour over the whole screen hides every one before it.
+  auto covers = [](const Camera* c) {
+    const glm::vec4& r = c->viewportRect;
+    return c->clearFlags == CameraClear::Color && r.x <= 0.0f && r.y <= 0.0f && r.x + r.z >= 1.0f && r.y + r.w >= 1.0f;
+  };
+  if (auto last = std::find_if(cameras.rbegin(), cameras.rend(), covers); last != cameras.rend())
+    cameras.erase(cameras.begin(), std::prev(last.base()));
   for (Camera* camera : cameras) DrawCamera(*camera);
   device_.SetViewport(PixelRect{0, 0, fbWidth_, fbHeight_});
   for (RenderPass* pass : passes_) pass->DrawOverlay(*this);

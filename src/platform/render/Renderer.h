@@ -7,7 +7,9 @@
 // opaque ones grouped by mesh and material state into instanced draws, then
 // alpha-blended ones back to front (consecutive equal ones still instanced),
 // then particles as camera-facing quads, then the render passes attached for that
-// camera (UI canvases in camera or world space). Last come the overlay passes
+// camera (UI canvases in camera or world space). Cameras below one that clears
+// colour over the whole screen are not drawn (nothing of theirs would show),
+// so a full-screen view shown over another costs one view. Last come the overlay passes
 // (screen-space canvases) over the whole framebuffer.
 //
 // GPU copies of meshes and images are made on first use and freed once the
@@ -71,7 +73,7 @@ class RenderPass {
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
-  int cameras = 0;
+  int cameras = 0;          // drawn
   int meshRenderers = 0;   // drawn (after culling), summed over cameras
   int particles = 0;
 };

@@ -3,7 +3,9 @@
 // the shotgun's sweep, and one shot at a time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/shell/resource/CResManager.h"
 #include "game/play/CBullet.h"
@@ -13,7 +15,9 @@
 #include "game/play/destruction.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -94,6 +98,48 @@ TEST_F(ShootingTest, ZoomSetsTheFieldOfView) {
     m_pMain->Scope_Off();
     EXPECT_FLOAT_EQ(m_pMain->SubMainCamera()->fieldOfView, 104.0f);
   }
+}
+
+// The layout scales the play world down; what falls, is pushed or strikes a
+// bottle does so in the play world's own units.
+TEST_F(ShootingTest, PiecesFallAndBreakInThePlayWorldsUnits) {
+  Start_And_Wait(1);
+  const float fScale = Game_Play::Play_Scale();
+  ASSERT_LT(fScale, 0.5f);
+  EXPECT_NEAR(m_pPhysics->GetGravity().y, -Game_Play::GRAVITY * fScale, 1e-5f);
+
+  // Half a second of free fall: 1.23 play units.
+  eng::Node* pBox = CSceneManager::ObjRoot()->CreateChild("box");
+  pBox->SetLocalPosition({0.0f, 40.0f, 30.0f});
+  pBox->AddComponent<eng::BoxCollider>()->SetSize(glm::vec3(0.1f));
+  pBox->AddComponent<eng::Rigidbody>();
+  Seconds(0.5f);
+  EXPECT_NEAR(40.0f - pBox->GetLocalPosition().y, 0.5f * 9.81f * 0.25f, 0.12f);
+
+  // A bottle breaks on a contact faster than 5 play units per second.
+  for (float fSpeed : {4.9f, 5.1f}) {
+    destruction* pBottle = Spawn_At("obj_006", glm::vec3((fSpeed - 5.0f) * 10.0f, -0.1f, 1.0f))->GetComponentInChildren<destruction>();
+    ASSERT_NE(pBottle, nullptr);
+    eng::Collision stHit;
+    stHit.node = eng::Handle<eng::Node>(pBox);
+    stHit.relativeVelocity = glm::vec3(0.0f, -fSpeed * fScale, 0.0f);
+    pBottle->OnCollisionEnter(stHit);
+    EXPECT_EQ(pBottle->IsCrushed(), fSpeed > 5.0f) << fSpeed;
+  }
+
+  // The crush pushes each chunk (mass 1) with 200 for one step: 4 play units
+  // per second towards the shooter, on average (the chunks knock each other).
+  destruction* pBottle = Spawn_At("obj_006", glm::vec3(0.0f, -0.1f, 2.0f))->GetComponentInChildren<destruction>();
+  Frames(1);
+  pBottle->Crushing();
+  Frames(2);
+  float fMomentum = 0.0f, fMass = 0.0f;
+  for (const auto& oChunk : pBottle->Chunks) {
+    const eng::Rigidbody* pBody = oChunk->GetComponent<eng::Rigidbody>();
+    fMomentum += -pBody->GetVelocity().z / fScale * pBody->GetMass();
+    fMass += pBody->GetMass();
+  }
+  EXPECT_NEAR(fMomentum / fMass, 4.0f * static_cast<float>(pBottle->Chunks.size()) / fMass, 0.5f);
 }
 
 TEST_F(ShootingTest, HoldingAwayTurnsAtARateAndStopsAt25Degrees) {
@@ -245,6 +291,28 @@ TEST_F(ShootingTest, ShotgunSweepReportsAfterItsDelay) {
   Seconds(0.2f);
   EXPECT_EQ(Text(m_pMain->txt_game_score), "MISS");
   EXPECT_EQ(m_pMain->m_score, 0);
+}
+
+// The shotgun's flash sits on the gun's muzzle (so it rides the recoil), dust
+// rises where the pellets strike, and all of it clears up by itself.
+TEST_F(ShootingTest, ShotgunFlashRidesTheMuzzleAndItsEffectsClearUp) {
+  Start_And_Wait(2);
+  Raise();
+  Camera()->SetEulerAngles({20.0f, 0.0f, 0.0f});  // the ground
+  Up();
+  Frames(1);
+  std::function<int(eng::Node*, const std::string&)> Count = [&](eng::Node* a_pRoot, const std::string& a_oName) {
+    int nCount = a_pRoot->GetName() == a_oName && !a_pRoot->IsDestroyRequested() ? 1 : 0;
+    for (const auto& oChild : a_pRoot->Children()) nCount += Count(oChild.get(), a_oName);
+    return nCount;
+  };
+  eng::Node* pMuzzle = Play().muzzlePoint.Get();
+  ASSERT_NE(pMuzzle, nullptr);
+  EXPECT_EQ(Count(pMuzzle, "Muzzle_Flash"), 1);
+  EXPECT_GT(Count(CSceneManager::ObjRoot(), "Pellet_Puff"), 0);
+  Seconds(2.5f);
+  EXPECT_EQ(Count(pMuzzle, "Muzzle_Flash"), 0);
+  EXPECT_EQ(Count(CSceneManager::ObjRoot(), "Pellet_Puff"), 0);
 }
 
 // A tap while a shotgun shot is being resolved fires nothing, even when the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 
@@ -71,6 +74,32 @@ TEST(ParticleEmitter, LocalSpaceParticlesFollowTheNode) {
   e->Emit(1);
   e->GetNode()->SetPosition({3, 0, 0});
   EXPECT_EQ(e->WorldPositionOf(e->Particles()[0]), glm::vec3(3, 0, 0));
+}
+
+TEST(ParticleEmitter, AMovingEmitterSpreadsAStepsParticlesAlongItsPath) {
+  World world;
+  ParticleEmitter* e = MakeEmitter(world);
+  e->startSpeed = {0, 0};
+  e->startLifetime = {5, 5};
+  e->rateOverTime = 10;
+  e->Play();
+  e->Simulate(0.5f);  // first step: where it stands
+  for (const Particle& p : e->Particles()) EXPECT_NEAR(glm::length(e->WorldPositionOf(p)), 0.0f, 1e-5f);
+  // One step of 1 s over 10 units: ten particles a unit apart, the last at the end.
+  e->GetNode()->SetPosition({10, 0, 0});
+  const std::size_t nBefore = e->ParticleCount();
+  e->Simulate(1.0f);
+  ASSERT_EQ(e->ParticleCount(), nBefore + 10u);
+  std::vector<float> xs;
+  for (std::size_t i = nBefore; i < e->ParticleCount(); ++i) xs.push_back(e->WorldPositionOf(e->Particles()[i]).x);
+  std::sort(xs.begin(), xs.end());
+  for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(xs[k], static_cast<float>(k + 1), 0.06f) << k;
+  // A new play starts where the node then is.
+  e->Stop(true);
+  e->GetNode()->SetPosition({-20, 0, 0});
+  e->Play();
+  e->Simulate(0.3f);
+  for (const Particle& p : e->Particles()) EXPECT_NEAR(e->WorldPositionOf(p).x, -20.0f, 1e-4f);
 }
 
 TEST(ParticleEmitter, OneShotStopsOnceItsLastParticleDies) {

@@ -60,6 +60,29 @@ TEST_F(ContactTest, FastSmallBodyHitsAThinPlateWithoutTunnelling) {
   }
 }
 
+TEST_F(ContactTest, LayersTurnedApartNeitherTouchNorReport) {
+  // Layer 10 (a bullet) passes through layer 9 (debris); debris still lands on
+  // the floor (layer 0), and a plate on layer 0 still stops the bullet.
+  physics.SetLayerCollision(10, 9, false);
+  EXPECT_FALSE(physics.LayersCollide(9, 10));
+  EXPECT_TRUE(physics.LayersCollide(9, 0));
+  MakeFloor();
+  Node* debris = MakeBox("debris", {0, 1, 2}, {0.6f, 0.1f, 0.6f}, Body::Dynamic);
+  debris->SetLayer(9);
+  MakeBox("plate", {0, 1, 6}, {2, 2, 0.05f});
+  Node* bullet = MakeSphere("bullet", {0, 1, 0}, 0.05f, Body::Dynamic);
+  bullet->SetLayer(10);
+  bullet->GetComponent<Rigidbody>()->SetUseGravity(false);
+  bullet->GetComponent<Rigidbody>()->SetVelocity({0, 0, 50});
+  Recorder* onBullet = Record(bullet);
+  Frames(10);
+  EXPECT_EQ(onBullet->Count("enter:debris"), 0);
+  EXPECT_EQ(onBullet->Count("enter:plate"), 1);
+  EXPECT_GT(bullet->GetPosition().z, 2.0f);
+  Frames(50);
+  EXPECT_NEAR(debris->GetPosition().y, 0.05f, 0.03f);  // lying on the floor
+}
+
 TEST_F(ContactTest, TriggerRaisesEnterOnceStayWhileOverlappingAndExitOnce) {
   physics.SetGravity({0, 0, 0});
   Node* zone = MakeBox("zone", {0, 0, 5}, {1, 1, 1});

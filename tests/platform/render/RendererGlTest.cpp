@@ -98,6 +98,32 @@ TEST_F(RendererGl, CamerasDrawInDepthOrderIntoTheirViewports) {
   renderer.ReleaseAll();
 }
 
+TEST_F(RendererGl, AFullScreenViewOnTopLeavesTheViewsBelowItUndrawn) {
+  World world;
+  Renderer renderer(*target_.device);
+  Camera* main = AddCamera(world, {0, 0, -4});
+  main->backgroundColor = {0, 0, 1, 1};
+  Camera* chase = AddCamera(world, {0, 0, -4});
+  chase->depth = 10;
+  chase->backgroundColor = {0, 1, 0, 1};
+  Camera* overlay = AddCamera(world, {0, 0, -4});
+  overlay->depth = 20;
+  overlay->clearFlags = CameraClear::DepthOnly;
+  AddMesh(world, "Box", {0, 0, 0}, {1, 1, 1, 1})->material.lit = false;
+
+  Bitmap img = target_.Frame(renderer);
+  EXPECT_EQ(img.At(5, 90), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(img.At(48, 48), glm::u8vec4(255, 255, 255, 255));
+  EXPECT_EQ(renderer.LastFrame().cameras, 2);  // the chase view and the overlay
+  EXPECT_EQ(renderer.LastFrame().meshRenderers, 2);
+  // A chase view in a corner leaves the main view to be drawn.
+  chase->viewportRect = {0.5f, 0.5f, 0.5f, 0.5f};
+  img = target_.Frame(renderer);
+  EXPECT_EQ(img.At(5, 90), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(renderer.LastFrame().cameras, 3);
+  renderer.ReleaseAll();
+}
+
 TEST_F(RendererGl, AlphaBlendedMeshesAndParticlesShowTheSceneBehind) {
   World world;
   Renderer renderer(*target_.device);
