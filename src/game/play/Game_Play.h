@@ -67,6 +67,10 @@ class Game_Play : public CComponent {
   // Falling pieces (chunks, broken copies' pieces, casings) fall at this many
   // play-world units per second squared.
   static constexpr float GRAVITY = 9.81f;
+  // Loose pieces slower than this many play-world units per second (and
+  // turning slower than SLEEP_TURN radians per second) for 2 s come to rest.
+  static constexpr float SLEEP_SPEED = 0.2f;
+  static constexpr float SLEEP_TURN = 1.0f;
   // Layers of the sniper bullet and of loose pieces (chunks, broken copies'
   // pieces, spent cases), set on the templates.
   static constexpr int SHOT_LAYER = 10;
@@ -77,7 +81,8 @@ class Game_Play : public CComponent {
   // play world's own units.
   static float Play_Scale();
   // The play's rules for the physics world of this component's world: gravity
-  // of GRAVITY play-world units (world units: GRAVITY x Play_Scale()), and
+  // of GRAVITY play-world units (world units: GRAVITY x Play_Scale()), bodies
+  // resting below SLEEP_SPEED play-world units per second, and
   // the shot's layer not touching the debris layer (a bullet flies on through
   // the chunks of a bottle it broke, and never meets a spent case). Run every
   // frame, so a new screen layout takes effect before the next physics step.

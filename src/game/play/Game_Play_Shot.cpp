@@ -54,6 +54,8 @@ void Game_Play::Sync_Physics() const {
   if (pPhysics == nullptr) return;
   const glm::vec3 stGravity(0.0f, -GRAVITY * Play_Scale(), 0.0f);
   if (pPhysics->GetGravity() != stGravity) pPhysics->SetGravity(stGravity);
+  const float fSleepSpeed = SLEEP_SPEED * Play_Scale();
+  if (pPhysics->GetSettings().sleepLinearVelocity != fSleepSpeed) pPhysics->SetSleepThresholds(fSleepSpeed, SLEEP_TURN);
   pPhysics->SetLayerCollision(SHOT_LAYER, DEBRIS_LAYER, false);
 }
 

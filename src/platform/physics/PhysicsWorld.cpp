@@ -377,6 +377,13 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     if (l.record->kind == Kind::Dynamic) l.record->object->activate(true);
 }
 
+void PhysicsWorld::SetSleepThresholds(float linearVelocity, float angularVelocity) {
+  settings_.sleepLinearVelocity = linearVelocity;
+  settings_.sleepAngularVelocity = angularVelocity;
+  for (Impl::Live& l : impl_->live)
+    if (l.record->kind == Kind::Dynamic) l.record->object->setSleepingThresholds(linearVelocity, angularVelocity);
+}
+
 void PhysicsWorld::RebuildNode(Node& node) {
   if (Of(&world_) != this) return;
   impl_->Build(node);

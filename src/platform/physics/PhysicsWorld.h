@@ -95,6 +95,9 @@ class PhysicsWorld final : public FrameSystem {
   const PhysicsSettings& GetSettings() const { return settings_; }
   glm::vec3 GetGravity() const { return settings_.gravity; }
   void SetGravity(const glm::vec3& gravity);
+  // New sleep thresholds (see PhysicsSettings), for the bodies already in the
+  // world too.
+  void SetSleepThresholds(float linearVelocity, float angularVelocity);
   void SetAutoSyncTransforms(bool on) { settings_.autoSyncTransforms = on; }
   // Whether bodies and colliders on layers a and b (0 to 31) touch at all, both
   // ways; every pair of layers does unless turned off here. Read when two

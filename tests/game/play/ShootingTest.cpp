@@ -140,6 +140,22 @@ TEST_F(ShootingTest, PiecesFallAndBreakInThePlayWorldsUnits) {
     fMass += pBody->GetMass();
   }
   EXPECT_NEAR(fMomentum / fMass, 4.0f * static_cast<float>(pBottle->Chunks.size()) / fMass, 0.5f);
+
+  // Pieces come to rest below 0.2 play units per second: one drifting at 0.5
+  // keeps going (in world units it is slower than 0.2), one at 0.1 stops.
+  for (float fSpeed : {0.5f, 0.1f}) {
+    eng::Node* pPiece = CSceneManager::ObjRoot()->CreateChild("drifting");
+    pPiece->SetLocalPosition({fSpeed * 100.0f, 60.0f, 30.0f});
+    pPiece->AddComponent<eng::BoxCollider>()->SetSize(glm::vec3(0.1f));
+    eng::Rigidbody* pBody = pPiece->AddComponent<eng::Rigidbody>();
+    pBody->SetUseGravity(false);
+    pBody->SetVelocity({0.0f, 0.0f, fSpeed * fScale});
+    Seconds(3.0f);
+    EXPECT_EQ(pBody->IsSleeping(), fSpeed < Game_Play::SLEEP_SPEED) << fSpeed;
+    if (fSpeed > Game_Play::SLEEP_SPEED) {
+      EXPECT_NEAR(pPiece->GetLocalPosition().z, 30.0f + 3.0f * fSpeed, 0.05f);
+    }
+  }
 }
 
 TEST_F(ShootingTest, HoldingAwayTurnsAtARateAndStopsAt25Degrees) {

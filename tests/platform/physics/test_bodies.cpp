@@ -40,6 +40,21 @@ TEST_F(BodyTest, DroppedBoxFallsAsGravitySaysAndRestsOnTheFloor) {
   EXPECT_GT(box->GetPosition().y, 2.9f);
 }
 
+// New sleep thresholds reach bodies already in the world: a box drifting at
+// 0.1 units/s sleeps under the default 0.2, and not under 0.05.
+TEST_F(BodyTest, SleepThresholdsApplyToBodiesAlreadyInTheWorld) {
+  Node* box = MakeBox("box", {0, 5, 0}, {1, 1, 1}, Body::Dynamic);
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  for (float threshold : {0.05f, 0.2f}) {
+    physics.SetSleepThresholds(threshold, 1.0f);
+    rb->SetVelocity({0.1f, 0, 0});
+    Frames(150);
+    EXPECT_EQ(rb->IsSleeping(), threshold > 0.1f) << threshold;
+  }
+  EXPECT_FLOAT_EQ(physics.GetSettings().sleepLinearVelocity, 0.2f);
+}
+
 TEST_F(BodyTest, ALongFrameRunsALimitedNumberOfSteps) {
   Node* box = MakeBox("box", {0, 100, 0}, {1, 1, 1}, Body::Dynamic);
   world.Step(5.0f);  // a hitch: the clock caps the frame, so physics does not spiral
