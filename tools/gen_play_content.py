@@ -197,6 +197,14 @@ def game_base():
 FP_POS = (0.2, -0.3, 0.5)
 AIM_POS = (0.08, -0.22, 0.44)  # raised: nearer the line of sight
 PLAYER_GRAPH = "Anims/Player/Player_Graph"
+# The shotgun's receiver and stock are bulkier than the rifle's: its
+# first-person model is drawn smaller, lower and further right, so the range
+# stays in view; raised, it is not turned, so its barrel (parallel to the line
+# of sight) points at the crosshair.
+SHOTGUN_FP_SCALE = 0.62
+SHOTGUN_FP_POS = (0.24, -0.33, 0.5)
+SHOTGUN_AIM_POS = (0.1, -0.25, 0.44)
+SHOTGUN_GRAPH = "Anims/Player/Shotgun_Graph"
 
 
 def key(time, value, ease=None):
@@ -210,35 +218,41 @@ def clip(*tracks):
     return {"tracks": [{"property": prop, "keys": keys} for prop, keys in tracks]}
 
 
-def player_anims():
-    recoil = (AIM_POS[0], AIM_POS[1] + 0.03, AIM_POS[2] - 0.08)
-    dip = (FP_POS[0], FP_POS[1] - 0.2, FP_POS[2] - 0.05)
+def player_anims(graph_path, prefix, fp_pos, aim_pos, aim_yaw, gun):
+    """The first-person clips (Anims/Player/<prefix><clip>) and their graph for
+    a model lowered at `fp_pos` and raised at `aim_pos`, turned `aim_yaw`
+    degrees about the vertical."""
+    recoil = (aim_pos[0], aim_pos[1] + 0.03, aim_pos[2] - 0.08)
+    dip = (fp_pos[0], fp_pos[1] - 0.2, fp_pos[2] - 0.05)
     clips = {
-        "Idle": clip(("position", [key(0, FP_POS)]), ("rotation", [key(0, (0, 0, 0))])),
-        "Aim_In": clip(("position", [key(0, FP_POS, "OutCubic"), key(0.3, AIM_POS)]),
-                       ("rotation", [key(0, (0, 0, 0), "OutCubic"), key(0.3, (0, -3, 0))])),
-        "Aim_Fire": clip(("position", [key(0, AIM_POS, "OutQuad"), key(0.06, recoil, "InOutSine"), key(0.35, AIM_POS)]),
-                         ("rotation", [key(0, (0, -3, 0), "OutQuad"), key(0.06, (-9, -3, 0), "InOutSine"),
-                                       key(0.35, (0, -3, 0))])),
-        "Reload": clip(("position", [key(0, FP_POS, "InOutSine"), key(0.4, dip, "InOutSine"), key(0.9, FP_POS)]),
+        "Idle": clip(("position", [key(0, fp_pos)]), ("rotation", [key(0, (0, 0, 0))])),
+        "Aim_In": clip(("position", [key(0, fp_pos, "OutCubic"), key(0.3, aim_pos)]),
+                       ("rotation", [key(0, (0, 0, 0), "OutCubic"), key(0.3, (0, aim_yaw, 0))])),
+        "Aim_Fire": clip(("position", [key(0, aim_pos, "OutQuad"), key(0.06, recoil, "InOutSine"), key(0.35, aim_pos)]),
+                         ("rotation", [key(0, (0, aim_yaw, 0), "OutQuad"), key(0.06, (-9, aim_yaw, 0), "InOutSine"),
+                                       key(0.35, (0, aim_yaw, 0))])),
+        "Reload": clip(("position", [key(0, fp_pos, "InOutSine"), key(0.4, dip, "InOutSine"), key(0.9, fp_pos)]),
                        ("rotation", [key(0, (0, 0, 0), "InOutSine"), key(0.4, (25, 0, 10), "InOutSine"),
                                      key(0.9, (0, 0, 0))])),
     }
+    clip_path = lambda name: "Anims/Player/" + prefix + name
     graph = {
         "parameters": {"Aim": False, "Reload": False},
         "defaultState": "Idle",
-        "states": [{"name": "Idle", "clip": "Anims/Player/Idle"},
-                   {"name": "Aim In", "clip": "Anims/Player/Aim_In"},
-                   {"name": "Aim Fire", "clip": "Anims/Player/Aim_Fire"},
-                   {"name": "Reload", "clip": "Anims/Player/Reload"}],
+        "states": [{"name": "Idle", "clip": clip_path("Idle")},
+                   {"name": "Aim In", "clip": clip_path("Aim_In")},
+                   {"name": "Aim Fire", "clip": clip_path("Aim_Fire")},
+                   {"name": "Reload", "clip": clip_path("Reload")}],
         "transitions": [{"from": "Idle", "to": "Reload", "conditions": {"Reload": True}},
                         {"from": "Idle", "to": "Aim In", "conditions": {"Aim": True}},
                         {"from": "Aim In", "to": "Idle", "conditions": {"Aim": False}},
                         {"from": "Aim Fire", "to": "Idle", "conditions": {"Aim": False}},
                         {"from": "Reload", "to": "Idle", "conditions": {"Reload": False}}],
     }
-    files = {"Anims/Player/" + name: ("First-person gun clip: %s." % name.replace("_", " "), c) for name, c in clips.items()}
-    files[PLAYER_GRAPH] = ("First-person gun states: raised while \"Aim\", the shotgun's reload while \"Reload\".", graph)
+    files = {clip_path(name): ("First-person %s clip: %s." % (gun, name.replace("_", " ")), c)
+             for name, c in clips.items()}
+    files[graph_path] = ("First-person %s states: raised while \"Aim\", the shotgun's reload while \"Reload\"." % gun,
+                         graph)
     return files
 
 
@@ -249,7 +263,8 @@ def gun_model(kind, num, suffix=""):
 
 def game_objs():
     fp = ([mesh("sniper_%d" % i, gun_model("Sniper", i, "_FP"), pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)] +
-          [mesh("shotgun_%d" % i, gun_model("Shotgun", i, "_FP"), pos=FP_POS, active=False) for i in range(GUNS_PER_KIND)])
+          [mesh("shotgun_%d" % i, gun_model("Shotgun", i, "_FP"), pos=SHOTGUN_FP_POS, scale=(SHOTGUN_FP_SCALE,) * 3,
+                active=False) for i in range(GUNS_PER_KIND)])
     looks = {(make_models.GUN_KINDS.get(int(r["type"])), int(r["num"])): make_models.gun_look(r)
              for r in make_models.gun_rows()}
     for node in fp:
@@ -260,7 +275,7 @@ def game_objs():
                             # Just past the barrel's end, where the flash shows.
                             {"name": "muzzle_pos", "position": [0, 0.04 if kind == "Sniper" else 0.048,
                                                                 round(muzzle + 0.04, 4)]}]
-        node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH})
+        node["components"].append({"type": "StateAnimator", "graph": PLAYER_GRAPH if kind == "Sniper" else SHOTGUN_GRAPH})
         node["components"].append({"type": "Player_Anim"})
     display = ([mesh("sniper_model_%d" % i, gun_model("Sniper", i), pos=(0, -0.2, 2.5), active=False)
                 for i in range(GUNS_PER_KIND)] +
@@ -399,7 +414,8 @@ HEADERS = {
 
 def outputs():
     files = {}
-    files.update(player_anims())
+    files.update(player_anims(PLAYER_GRAPH, "", FP_POS, AIM_POS, -3, "gun"))
+    files.update(player_anims(SHOTGUN_GRAPH, "Shotgun_", SHOTGUN_FP_POS, SHOTGUN_AIM_POS, 0, "shotgun"))
     files.update(shot_templates())
     parts = {"Game_UI": game_ui(), "Game_Top": game_top(), "Game_Left": game_left(), "Game_Right": game_right(),
              "Game_Base": game_base(), "Game_Objs": game_objs(), "Game_Pos": game_pos()}
