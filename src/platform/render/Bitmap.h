@@ -15,7 +15,9 @@ namespace eng {
 struct Bitmap {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, RGBA, top row first
+  // width * height * 4 bytes, RGBA, top row first; empty for a loaded image that
+  // gave its pixels up to a texture of its own (TextureLibrary.h)
+  std::vector<std::uint8_t> pixels;
 
   bool Empty() const { return width <= 0 || height <= 0; }
   // Pixel at (x, y) with y counted from the top; out of range reads transparent black.

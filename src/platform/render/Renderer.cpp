@@ -128,6 +128,8 @@ TextureHandle Renderer::TextureFor(const std::shared_ptr<const Bitmap>& image) {
     device_.DestroyTexture(it->second.handle);
     textures_.erase(it);
   }
+  // An image that gave its decoded pixels up after an earlier upload reads them again.
+  if (!RestoreBitmapPixels(image)) return {};
   TextureHandle h = device_.CreateTexture(image->width, image->height, TextureFormat::Rgba8, image->pixels.data(), true);
   textures_.emplace(image.get(), TextureEntry{image, h, 0});
   return h;

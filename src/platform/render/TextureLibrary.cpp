@@ -1,5 +1,6 @@
 #include "platform/render/TextureLibrary.h"
 
+#include <unordered_map>
 
 #include "platform/core/AppFacts.h"
 #include "platform/core/FileSystem.h"
@@ -16,9 +17,40 @@ ResourceCache<Bitmap>& TheCache() {
   return ServiceInstance<ResourceCache<Bitmap>>("TextureCache", [] { return new ResourceCache<Bitmap>(); });
 }
 
+// The images read from files, by address: their file, and a handle that may
+// change their pixels (they are made non-const; callers see them as const).
+struct FileImage {
+  std::weak_ptr<Bitmap> image;
+  std::string file;
+};
+using FileImages = std::unordered_map<const Bitmap*, FileImage>;
+
+FileImages& TheFileImages() {
+  return ServiceInstance<FileImages>("TextureFiles", [] { return new FileImages(); });
+}
+
 std::shared_ptr<const Bitmap> LoadFromFile(const std::string& file) {
   auto img = LoadBitmapFile(file);
-  return img ? std::make_shared<const Bitmap>(std::move(*img)) : nullptr;
+  if (!img) return nullptr;
+  auto image = std::make_shared<Bitmap>(std::move(*img));
+  TheFileImages()[image.get()] = FileImage{image, file};
+  return image;
+}
+
+// The writable image behind `image` and its file, when it was read from one.
+std::shared_ptr<Bitmap> FileImageOf(const std::shared_ptr<const Bitmap>& image, std::string* file) {
+  if (!image) return nullptr;
+  FileImages& images = TheFileImages();
+  auto it = images.find(image.get());
+  if (it == images.end()) return nullptr;
+  std::shared_ptr<Bitmap> writable = it->second.image.lock();
+  if (writable != image) {
+    // The address was reused by an image of another source.
+    images.erase(it);
+    return nullptr;
+  }
+  if (file) *file = it->second.file;
+  return writable;
 }
 
 }  // namespace
@@ -44,6 +76,31 @@ const std::shared_ptr<const Bitmap>& WhiteBitmap() {
   return white;
 }
 
-void ClearBitmapCache() { TheCache().Clear(); }
+void ClearBitmapCache() {
+  TheCache().Clear();
+  TheFileImages().clear();
+}
+
+bool DropBitmapPixels(const std::shared_ptr<const Bitmap>& image) {
+  std::shared_ptr<Bitmap> writable = FileImageOf(image, nullptr);
+  if (!writable) return false;
+  std::vector<std::uint8_t>().swap(writable->pixels);
+  return true;
+}
+
+bool RestoreBitmapPixels(const std::shared_ptr<const Bitmap>& image) {
+  if (!image) return false;
+  if (!image->pixels.empty() || image->Empty()) return true;
+  std::string file;
+  std::shared_ptr<Bitmap> writable = FileImageOf(image, &file);
+  if (!writable) return false;
+  auto again = LoadBitmapFile(file);
+  if (!again || again->width != writable->width || again->height != writable->height) {
+    LogError("image '" + file + "': could not be read again for a new texture (changed or gone since it was loaded)");
+    return false;
+  }
+  writable->pixels = std::move(again->pixels);
+  return true;
+}
 
 }  // namespace eng

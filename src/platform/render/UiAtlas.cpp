@@ -13,7 +13,7 @@ namespace {
 constexpr int kPad = 1;  // replicated edge around each entry
 }
 
-UiAtlas::UiAtlas(int size) : size_(std::max(64, size)) { Clear(); }
+UiAtlas::UiAtlas(int width, int height) : width_(std::max(64, width)), height_(std::max(64, height)) { Clear(); }
 UiAtlas::~UiAtlas() = default;
 
 void UiAtlas::Clear() {
@@ -53,7 +53,7 @@ void UiAtlas::ReportFull() {
 
 std::string UiAtlas::Summary() const {
   return std::to_string(glyphs_.size()) + " glyphs, " + std::to_string(sprites_.size()) + " sprites, " +
-         std::to_string(nextShelfY_) + " of " + std::to_string(size_) + " rows in " + std::to_string(shelves_.size()) +
+         std::to_string(nextShelfY_) + " of " + std::to_string(height_) + " rows in " + std::to_string(shelves_.size()) +
          " shelves, " + std::to_string(evictions_) + " shelves reused, " + std::to_string(resets_) + " resets";
 }
 
@@ -79,7 +79,7 @@ int UiAtlas::Place(int w, int h, int& x, int& y) {
   int found = -1;
   for (std::size_t i = 0; i < shelves_.size(); ++i) {
     const Shelf& s = shelves_[i];
-    if (s.x > 0 && s.height >= height && s.height <= 2 * height && s.x + w <= size_ &&
+    if (s.x > 0 && s.height >= height && s.height <= 2 * height && s.x + w <= width_ &&
         (found < 0 || s.height < shelves_[static_cast<std::size_t>(found)].height))
       found = static_cast<int>(i);
   }
@@ -94,7 +94,7 @@ int UiAtlas::Place(int w, int h, int& x, int& y) {
     found = static_cast<int>(i);
   }
   if (found < 0) {
-    if (nextShelfY_ + height > size_) return -1;
+    if (nextShelfY_ + height > height_) return -1;
     shelves_.push_back(Shelf{nextShelfY_, height, 0, frame_});
     nextShelfY_ += height;
     found = static_cast<int>(shelves_.size() - 1);
@@ -143,7 +143,7 @@ bool UiAtlas::EvictLeastRecent() {
 
 int UiAtlas::Allocate(int width, int height, int& x, int& y) {
   int w = width + 2 * kPad, h = height + 2 * kPad;
-  if (w > size_ || h > size_) return -1;
+  if (w > width_ || h > height_) return -1;
   int shelf = Place(w, h, x, y);
   while (shelf < 0 && EvictLeastRecent()) shelf = Place(w, h, x, y);
   if (shelf >= 0) Use(shelf);
@@ -152,16 +152,19 @@ int UiAtlas::Allocate(int width, int height, int& x, int& y) {
 
 AtlasRegion UiAtlas::RegionOf(int x, int y, int width, int height) const {
   // Pixel rows are stored top first and the texture's v = 0 is the bottom row.
-  auto s = static_cast<float>(size_);
+  auto sw = static_cast<float>(width_), sh = static_cast<float>(height_);
   AtlasRegion r;
-  r.uvMin = {static_cast<float>(x) / s, 1.0f - static_cast<float>(y + height) / s};
-  r.uvMax = {static_cast<float>(x + width) / s, 1.0f - static_cast<float>(y) / s};
+  r.uvMin = {static_cast<float>(x) / sw, 1.0f - static_cast<float>(y + height) / sh};
+  r.uvMax = {static_cast<float>(x + width) / sw, 1.0f - static_cast<float>(y) / sh};
   r.valid = true;
   return r;
 }
 
 AtlasRegion UiAtlas::Sprite(const std::shared_ptr<const Bitmap>& bitmap) {
   if (!bitmap || bitmap->Empty() || bitmap->width > MaxSpriteEdge() || bitmap->height > MaxSpriteEdge()) return {};
+  // An image without its decoded pixels (they went to a texture of its own) stays there.
+  if (bitmap->pixels.size() < static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height) * 4)
+    return {};
   auto it = sprites_.find(bitmap.get());
   if (it != sprites_.end() && it->second.source.lock() == bitmap) {
     Use(it->second.shelf);

@@ -1,5 +1,5 @@
 #pragma once
-// One RGBA texture shared by every sprite the UI draws and every glyph of its
+// One RGBA texture (2048 x 1024 by default) shared by every sprite the UI draws and every glyph of its
 // texts, so that a canvas draws in a single call per clip rectangle. Sprites are
 // copied in with a replicated one-pixel edge (no bleeding under linear
 // filtering); glyphs go in as white with their coverage as alpha. A white block
@@ -19,6 +19,7 @@
 // wait in a small block until the owner uploads them (Upload) into the texture
 // it created from the device, and are freed then. A texture that lost its
 // contents starts a new page (ContentsLost). Main thread only.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,14 +49,20 @@ struct AtlasGlyph {
 
 class UiAtlas {
  public:
-  explicit UiAtlas(int size = 2048);
+  // 2048 x 1536: the busiest screens of a 1440 x 1920 window (the gun book and
+  // its popups) fill about 1420 rows without reusing a shelf, and the page costs
+  // a quarter less than a square one. Tests use small square pages.
+  UiAtlas() : UiAtlas(2048, 1536) {}
+  explicit UiAtlas(int size) : UiAtlas(size, size) {}
+  UiAtlas(int width, int height);
   ~UiAtlas();
   UiAtlas(const UiAtlas&) = delete;
   UiAtlas& operator=(const UiAtlas&) = delete;
 
-  int Size() const { return size_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   // Largest sprite edge that goes into the page.
-  int MaxSpriteEdge() const { return size_ / 4; }
+  int MaxSpriteEdge() const { return std::min(width_ / 4, height_ / 2); }
   AtlasRegion White() const { return white_; }
   // The sprite's region, copied in on first use; invalid when it does not fit.
   AtlasRegion Sprite(const std::shared_ptr<const Bitmap>& bitmap);
@@ -72,7 +79,7 @@ class UiAtlas {
   // Glyphs on the page (each font, glyph and pixel size once).
   std::size_t NumGlyphs() const { return glyphs_.size(); }
 
-  // Brings `texture` (created by the caller as Rgba8 of Size() squared) up to date.
+  // Brings `texture` (created by the caller as Rgba8 of Width() x Height()) up to date.
   void Upload(GraphicsDevice& device, TextureHandle texture);
   // The texture lost what was uploaded (made again): a new page, refilled as
   // things are asked for (the version changes).
@@ -99,7 +106,7 @@ class UiAtlas {
   Block& NewBlock(int x, int y, int width, int height);
   AtlasRegion RegionOf(int x, int y, int width, int height) const;
 
-  int size_;
+  int width_, height_;
   std::vector<Block> pending_;  // written since the last upload
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;  // rows below are not in any shelf yet

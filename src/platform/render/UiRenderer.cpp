@@ -73,7 +73,7 @@ void UiRenderer::BeginFrame(Renderer&) {
   graphicsDrawn_ = 0;
   BuildUiDrawList(list_);
   if (!atlasTexture_) {
-    atlasTexture_ = renderer_.Device().CreateTexture(atlas_.Size(), atlas_.Size(), TextureFormat::Rgba8, nullptr, true);
+    atlasTexture_ = renderer_.Device().CreateTexture(atlas_.Width(), atlas_.Height(), TextureFormat::Rgba8, nullptr, true);
     // A texture made again after Release starts a new page; the first one
     // gets what was written since.
     if (atlasUploaded_) atlas_.ContentsLost();
@@ -163,6 +163,9 @@ void UiRenderer::BuildImage(const UiDrawItem& item, const UiCanvasDraw& canvas, 
     if (!region.valid) {
       texture = renderer_.TextureFor(bitmap);
       region = AtlasRegion{{0, 0}, {1, 1}, true};
+      // Too big for the atlas, it is drawn from its own texture only: its
+      // decoded copy goes (read again if the texture is ever made anew).
+      if (texture && !bitmap->pixels.empty()) DropBitmapPixels(bitmap);
     }
   }
   mesh_.vertices.clear();

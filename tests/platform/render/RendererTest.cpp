@@ -194,5 +194,32 @@ TEST(Bitmaps, FoundByPathThenByBareNameWithAWhiteDefault) {
   EXPECT_TRUE(log.Contains("junk.png", LogType::Error));
 }
 
+// An image read from a file can give up its decoded copy and read it again
+// unchanged; images of other sources (made in memory) keep theirs.
+TEST(Bitmaps, DroppedPixelsKeepTheSizeAndAreReadAgainFromTheFile) {
+  ClearBitmapCache();
+  auto image = LoadBitmapResource("Sprites/Demo/Checker");
+  ASSERT_TRUE(image);
+  const std::vector<std::uint8_t> decoded = image->pixels;
+  const glm::u8vec4 corner = image->At(0, 0);
+  ASSERT_TRUE(DropBitmapPixels(image));
+  EXPECT_TRUE(image->pixels.empty());
+  EXPECT_EQ(image->width, 64);
+  EXPECT_EQ(image->At(0, 0), glm::u8vec4(0));  // no pixels to read: transparent, not out of bounds
+  EXPECT_EQ(LoadBitmapResource("Checker"), image);  // the cache hands out the same image
+  ASSERT_TRUE(RestoreBitmapPixels(image));
+  EXPECT_EQ(image->pixels, decoded);
+  EXPECT_EQ(image->At(0, 0), corner);
+  EXPECT_TRUE(RestoreBitmapPixels(image));  // nothing to do
+
+  EXPECT_FALSE(DropBitmapPixels(WhiteBitmap()));
+  EXPECT_EQ(WhiteBitmap()->At(0, 0), glm::u8vec4(255));
+  auto made = std::make_shared<const Bitmap>(Bitmap::Filled(2, 2, {1, 2, 3, 4}));
+  EXPECT_FALSE(DropBitmapPixels(made));
+  EXPECT_FALSE(DropBitmapPixels(nullptr));
+  EXPECT_EQ(made->pixels.size(), 16u);
+  ClearBitmapCache();
+}
+
 }  // namespace
 }  // namespace eng

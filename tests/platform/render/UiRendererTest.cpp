@@ -5,6 +5,7 @@
 
 #include "platform/core/Services.h"
 #include "platform/render/RenderTestScene.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/FontLibrary.h"
@@ -66,6 +67,29 @@ TEST_F(UiGl, ImagesTextAndMasksDrawWhereTheirRectsAre) {
   EXPECT_EQ(img.At(100, 96), glm::u8vec4(255, 0, 255, 255));  // inside the mask
   EXPECT_EQ(InkIn(img, 117, 86, 128, 106), 0);                 // outside it: clipped
   EXPECT_EQ(ui.GraphicsDrawn(), 4);
+}
+
+// A sprite too big for the atlas is drawn from its own texture and gives up its
+// decoded copy; when the textures are made anew (a lost context), it reads the
+// file again and draws the same.
+TEST_F(UiGl, ASpriteOnItsOwnTextureDropsItsPixelsAndDrawsAgainAfterALostContext) {
+  Renderer renderer(*target_.device);
+  UiRenderer ui(renderer);
+  const char* path = "Sprites/UI/Bg/Bg_Level_00";
+  auto bitmap = LoadBitmapResource(path);
+  ASSERT_TRUE(bitmap);
+  ASSERT_GT(bitmap->height, ui.Atlas().MaxSpriteEdge());
+  AddUiImage(canvas_, {0, 0}, {128, 128}, path);
+  Bitmap before = target_.Frame(renderer);
+  EXPECT_TRUE(bitmap->pixels.empty());
+  EXPECT_EQ(bitmap->width, 360);
+  EXPECT_GT(InkIn(before, 0, 0, 128, 128), 128 * 128 / 2);
+
+  ui.Release();
+  renderer.ReleaseAll();
+  Bitmap after = target_.Frame(renderer);
+  EXPECT_EQ(after.pixels, before.pixels);
+  EXPECT_TRUE(bitmap->pixels.empty());  // given up again after the new upload
 }
 
 TEST_F(UiGl, FilledAndSlicedImagesCoverTheirParts) {
@@ -170,6 +194,25 @@ TEST(UiGlyphSizes, TextsBeingScaledShareAFewSizes) {
 // A page with no room empties the shelves used least recently (never one used
 // in this frame) instead of clearing everything: what a frame keeps drawing
 // stays where it is, what was drawn long ago comes back when asked for.
+// A page wider than tall: texture coordinates scale by each side, and the
+// largest sprite it takes is bounded by the shorter one.
+TEST(UiAtlasPage, AWidePageMapsEachSideByItsOwnLength) {
+  UiAtlas atlas(256, 64);
+  EXPECT_EQ(atlas.Width(), 256);
+  EXPECT_EQ(atlas.Height(), 64);
+  EXPECT_EQ(atlas.MaxSpriteEdge(), 32);
+  atlas.BeginFrame();
+  AtlasRegion r = atlas.Sprite(std::make_shared<const Bitmap>(Bitmap::Filled(16, 8, {1, 2, 3, 4})));
+  ASSERT_TRUE(r.valid);
+  EXPECT_FLOAT_EQ(r.uvMax.x - r.uvMin.x, 16.0f / 256.0f);
+  EXPECT_FLOAT_EQ(r.uvMax.y - r.uvMin.y, 8.0f / 64.0f);
+  EXPECT_FALSE(atlas.Sprite(std::make_shared<const Bitmap>(Bitmap::Filled(40, 8, {}))).valid);
+  UiAtlas standard;
+  EXPECT_EQ(standard.Width(), 2048);
+  EXPECT_EQ(standard.Height(), 1536);
+  EXPECT_EQ(standard.MaxSpriteEdge(), 512);
+}
+
 TEST(UiAtlasPage, FullPageReusesTheShelvesUsedLeastRecently) {
   FreshServices fresh;
   UiAtlas atlas(512);
