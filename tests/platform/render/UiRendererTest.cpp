@@ -75,6 +75,10 @@ TEST_F(UiGl, ImagesTextAndMasksDrawWhereTheirRectsAre) {
 TEST_F(UiGl, ASpriteOnItsOwnTextureDropsItsPixelsAndDrawsAgainAfterALostContext) {
   Renderer renderer(*target_.device);
   UiRenderer ui(renderer);
+  // One frame first, as in a run of the game: the driver is set up before any
+  // sprite loads. Loading first makes the leak checker crash at exit on a busy
+  // machine (it cannot walk a dynamic-TLS entry the driver leaves behind).
+  target_.Frame(renderer);
   const char* path = "Sprites/UI/Bg/Bg_Level_00";
   auto bitmap = LoadBitmapResource(path);
   ASSERT_TRUE(bitmap);
