@@ -4,6 +4,9 @@
 
 #include "framework/services/ads/CAdsManager.h"
 #include "framework/shell/KCDefine.h"
+#include "framework/shell/popup/CNavStackManager.h"
+#include "game/popups/Func.h"
+#include "platform/core/MainLoop.h"
 #include "game/data/DataManager.h"
 #include "game/main/CGiftInfo.h"
 #include "platform/core/NodeRef.h"
@@ -73,6 +76,20 @@ void SubMainSceneManager::Awake() {
   Show_Banner();
   Check_First_Start();
   StartRoutine(Co_Login());
+}
+
+void SubMainSceneManager::OnReceiveNavStackEvent(ENavStackEvent a_eEvent) {
+  MainSceneManager::OnReceiveNavStackEvent(a_eEvent);
+  // The manager is the bottom of the stack: the back key reaches it only when no
+  // popup is open. On the main panel, outside the loading overlay, it asks
+  // whether to leave the game.
+  if (a_eEvent != ENavStackEvent::BACK_KEY_DOWN || ePanel != EPanel::MAIN) return;
+  if (const eng::Image* pLoading = img_loading.Get(); pLoading != nullptr && pLoading->GetNode()->IsActiveInHierarchy())
+    return;
+  Func::ShowQuitPopup([](CAlertPopup*, bool a_bIsOK) {
+    if (!a_bIsOK) return;
+    if (eng::MainLoop* pLoop = eng::MainLoop::Current()) pLoop->RequestQuit(0);
+  });
 }
 
 void SubMainSceneManager::Start() {

@@ -306,6 +306,9 @@ class SubMainSceneManager : public MainSceneManager {
   // and the cool-down is over; the third such win shows an advertisement and
   // restarts the cool-down at 30 s. Returns true when one was asked for.
   bool Count_Win_For_Ads();
+  // The back key with no popup open: on the main panel (no loading overlay) it
+  // asks whether to leave the game.
+  void OnReceiveNavStackEvent(ENavStackEvent a_eEvent) override;
   // Shows the full-screen advertisement; empty: the ads manager's (kind ADMOB).
   static inline std::function<void()> Show_Fullscreen_Ads;
 

@@ -9,6 +9,8 @@
 #include "game/popups/Popup_Find.h"
 #include "platform/core/WallClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKinds.h"
 #include "platform/ui/Text.h"
 
 void CGameFailPopup::Awake() {
@@ -36,6 +38,12 @@ void CGameFailPopup::Awake() {
     if (SubMainSceneManager* pMain = SubMainSceneManager::instance) pMain->Minus_Life();
   }
   popup_find::Set_Shown(btn_retry, stData.life > 0);
+  // Alone, the home button moves to the middle of the row it shared with retry.
+  if (stData.life <= 0) {
+    eng::Button* pHome = btn_main.Get();
+    eng::RectTransform* pRect = pHome != nullptr ? eng::FindRectTransform(pHome->GetNode()) : nullptr;
+    if (pRect != nullptr) pRect->SetAnchoredPosition({0.0f, pRect->GetAnchoredPosition().y});
+  }
 }
 
 void CGameFailPopup::Init() {

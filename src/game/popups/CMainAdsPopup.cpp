@@ -284,6 +284,8 @@ void CMainAdsPopup::Reward_Item(CAdsManager*, const STAdsRewardItem&, bool isAds
     Init();
   }
   oData.coin += stOffer.coin;
+  // The popup's own total counts the coins just granted, as the main screen's does.
+  Set_Txt(txt_coin, std::to_string(oData.coin));
   DataManager::Save_Game_Data();
   if (pManager != nullptr) pManager->Set_Main_Coin_Txt();
 }

@@ -96,6 +96,7 @@ TEST_F(MainAdsPopupTest, AWatchedAdGivesAPieceAndCoinsAndStartsAStoredCountdown)
   EXPECT_EQ(DataManager::Game_Data.ads_date_time, CDateTime::ToDateTimeString(eng::Now() + std::chrono::seconds(180)));
   EXPECT_EQ(DataManager::Load_Game().ads_date_time, DataManager::Game_Data.ads_date_time);
   EXPECT_EQ(DataManager::Load_Game().coin, 60);
+  EXPECT_EQ(Txt(pPopup->txt_coin), "60");
   EXPECT_EQ(Txt(pPopup->txt_puzzle), "1/20");
   EXPECT_EQ(pPopup->slider_ads->GetValue(), 1.0f);
   eng::AdvanceNow(std::chrono::milliseconds(400));
@@ -144,6 +145,7 @@ TEST_F(MainAdsPopupTest, ReachingTheCountUnlocksOpensTheGunPopupAndMovesTheNextO
   EXPECT_EQ(Gun(EGun::SNIPER, 1)->piese, 20);
   EXPECT_EQ(Gun_Popups(), 1);
   EXPECT_EQ(DataManager::Game_Data.coin, 50);  // the watched offer's coins
+  EXPECT_EQ(Txt(pPopup->txt_coin), "50");
   ASSERT_EQ(pPopup->ads_Infos.size(), DataManager::ads_data.size() - 2);
   EXPECT_EQ(pPopup->ads_Infos[0].gun_num, 2);
   EXPECT_EQ(Txt(pPopup->txt_name), "Marksman");

@@ -11,6 +11,8 @@
 #include "game/popups/CGameSuccessPopup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKinds.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -138,6 +140,9 @@ TEST_F(ResultPopupsTest, FailingTakesALifeAndAFullStockStartsTheRefillClock) {
     EXPECT_EQ(stSaved.life_date_time,
               c.stamped ? CDateTime::ToDateTimeString(eng::Now() + std::chrono::minutes(30)) : oEarlier);
     EXPECT_EQ(Shown(pPopup->btn_retry), c.retry);
+    // Without retry the home button stands alone in the middle of its row.
+    const float fHomeX = eng::FindRectTransform(pPopup->btn_main.Get()->GetNode())->GetAnchoredPosition().x;
+    EXPECT_EQ(fHomeX == 0.0f, !c.retry) << fHomeX;
     EXPECT_EQ(Text(pPopup->txt_score), "SCORE 10");
   }
 }
