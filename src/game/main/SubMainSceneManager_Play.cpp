@@ -18,6 +18,7 @@
 #include "game/main/SubMainSceneManager.h"
 #include "game/play/Follow_Camera.h"
 #include "game/play/Game_Play.h"
+#include "platform/core/Time.h"
 #include "game/play/Stage_Rules.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -351,13 +352,23 @@ void SubMainSceneManager::Stop_Countdown() {
 }
 
 eng::Routine SubMainSceneManager::Co_Timer() {
-  while (true) {
-    co_await eng::WaitSeconds(COUNTDOWN_STEP);
-    const Game_Play* pPlay = Game_Play::instance.Get();
-    if ((pPlay != nullptr && pPlay->eGame == EGameStat::PAUSE) || countdown_hold) continue;
-    game_time -= COUNTDOWN_STEP;
-    Set_Slider_Time();
-    if (game_time <= 0.0f) break;
+  // Steps of 0.1 s of game time. A step that ends inside a frame hands the
+  // rest of that frame to the next step, so the clock keeps to game time
+  // whatever the frame length (waiting 0.1 s afresh each step would lose up
+  // to a frame per step: 30 s would last about 32 s at 60 fps).
+  float fCarry = 0.0f;
+  bool bOver = false;
+  while (!bOver) {
+    co_await eng::NextFrame();
+    fCarry += eng::Time::Instance().DeltaTime();
+    while (!bOver && fCarry >= COUNTDOWN_STEP - 1e-5f) {
+      fCarry -= COUNTDOWN_STEP;
+      const Game_Play* pPlay = Game_Play::instance.Get();
+      if ((pPlay != nullptr && pPlay->eGame == EGameStat::PAUSE) || countdown_hold) continue;
+      game_time -= COUNTDOWN_STEP;
+      Set_Slider_Time();
+      bOver = game_time <= 0.0f;
+    }
   }
   timer_routine = 0;
   CHeck_End_Time();

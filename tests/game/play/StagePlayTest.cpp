@@ -201,6 +201,18 @@ TEST_F(StagePlayTest, TimeOutDecidesWithoutASecondChance) {
   }
 }
 
+TEST_F(StagePlayTest, TheClockKeepsToGameTimeWhenFramesDoNotDivideItsSteps) {
+  Start_And_Wait(15);
+  ASSERT_TRUE(m_pMain->Is_Countdown_Running());
+  float fStart = m_pMain->game_time;
+  // 75 frames of 40 ms: 3 s, while a 0.1 s step ends inside every third frame.
+  for (int i = 0; i < 75; ++i) {
+    eng::AdvanceNow(std::chrono::milliseconds(40));
+    m_oLoop.Frame(0.04f);
+  }
+  EXPECT_NEAR(fStart - m_pMain->game_time, 3.0f, 0.11f);
+}
+
 TEST_F(StagePlayTest, FailWithTimeLeftStopsTheCountdown) {
   Start_And_Wait(15);
   m_pMain->is_conti = true;  // the second chance was taken
