@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "MainSceneBench.h"
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/base/FrameworkComponents.h"
 #include "framework/shell/popup/CPopup.h"
@@ -24,25 +25,7 @@ namespace {
 
 struct Book_Bench {
   Book_Bench() {
-    eng::ResetServices();
-    eng::ResetAppFacts();
-    eng::AppFacts::Instance().screenWidth = 540;
-    eng::AppFacts::Instance().screenHeight = 960;
-    eng::AppFacts::Instance().persistentDataPath = std::string("/tmp/longshot-bench-guns");
-    eng::fs::CreateDirectories(eng::AppFacts::Instance().persistentDataPath);
-    static bool s_bRegistered = false;
-    if (!s_bRegistered) {
-      eng::RegisterEngineComponents();
-      RegisterFrameworkComponents();
-      RegisterMainComponents();
-      s_bRegistered = true;
-    }
-    CSceneManager::ResetStatics();
-    CSceneManager::IsAwake = true;
-    DataManager::Reset();
-    DataManager::Get_Csv_Data();
-    DataManager::Load_Map();
-    DataManager::Player_Data.b_first = true;
+    bench_support::Prepare_Main_Scene("/tmp/longshot-bench-guns", 540, 960);
     eng::HostOptions o;
     o.headless = true;
     host = eng::Host::Create(world, o);

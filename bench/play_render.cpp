@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "MainSceneBench.h"
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/base/FrameworkComponents.h"
 #include "framework/shell/resource/CResManager.h"
@@ -37,19 +38,7 @@ namespace {
 
 struct Play_Window {
   Play_Window() {
-    eng::ResetServices();
-    eng::ResetAppFacts();
-    eng::AppFacts::Instance().persistentDataPath = std::string("/tmp/longshot-bench-play-render");
-    eng::fs::CreateDirectories(eng::AppFacts::Instance().persistentDataPath);
-    eng::RegisterEngineComponents();
-    RegisterFrameworkComponents();
-    RegisterMainComponents();
-    CSceneManager::ResetStatics();
-    CSceneManager::IsAwake = true;
-    DataManager::Reset();
-    DataManager::Get_Csv_Data();
-    DataManager::Load_Map();
-    DataManager::Player_Data.b_first = true;
+    bench_support::Prepare_Main_Scene("/tmp/longshot-bench-play-render");
     eng::HostOptions o;
     o.width = 720;
     o.height = 1280;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MainSceneBench.h"
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/base/FrameworkComponents.h"
 #include "framework/shell/resource/CResManager.h"
@@ -43,21 +44,7 @@ void Use_Thirty_Target_Stage() {
 
 struct Shot_Bench {
   Shot_Bench() {
-    eng::ResetServices();
-    eng::ResetAppFacts();
-    eng::AppFacts::Instance().screenWidth = 540;
-    eng::AppFacts::Instance().screenHeight = 960;
-    eng::AppFacts::Instance().persistentDataPath = std::string("/tmp/longshot-bench-shot");
-    eng::fs::CreateDirectories(eng::AppFacts::Instance().persistentDataPath);
-    eng::RegisterEngineComponents();
-    RegisterFrameworkComponents();
-    RegisterMainComponents();
-    CSceneManager::ResetStatics();
-    CSceneManager::IsAwake = true;
-    DataManager::Reset();
-    DataManager::Get_Csv_Data();
-    DataManager::Load_Map();
-    DataManager::Player_Data.b_first = true;
+    bench_support::Prepare_Main_Scene("/tmp/longshot-bench-shot", 540, 960);
     eng::HostOptions o;
     o.headless = true;
     host = eng::Host::Create(world, o);

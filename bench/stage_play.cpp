@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "MainSceneBench.h"
 #include "framework/shell/base/CSceneManager.h"
 #include "framework/shell/base/FrameworkComponents.h"
 #include "game/data/DataManager.h"
@@ -36,25 +37,7 @@ void Use_Ten_Target_Stage() {
 
 struct Play_Bench {
   Play_Bench() {
-    eng::ResetServices();
-    eng::ResetAppFacts();
-    eng::AppFacts::Instance().screenWidth = 540;
-    eng::AppFacts::Instance().screenHeight = 960;
-    eng::AppFacts::Instance().persistentDataPath = std::string("/tmp/longshot-bench-play");
-    eng::fs::CreateDirectories(eng::AppFacts::Instance().persistentDataPath);
-    static bool s_bRegistered = false;
-    if (!s_bRegistered) {
-      eng::RegisterEngineComponents();
-      RegisterFrameworkComponents();
-      RegisterMainComponents();
-      s_bRegistered = true;
-    }
-    CSceneManager::ResetStatics();
-    CSceneManager::IsAwake = true;
-    DataManager::Reset();
-    DataManager::Get_Csv_Data();
-    DataManager::Load_Map();
-    DataManager::Player_Data.b_first = true;
+    bench_support::Prepare_Main_Scene("/tmp/longshot-bench-play", 540, 960);
     eng::HostOptions o;
     o.headless = true;
     host = eng::Host::Create(world, o);
